@@ -1,0 +1,58 @@
+#include "db/dao_database.h"
+
+#include "db/dao_exception.h"
+
+CDaoDatabase::~CDaoDatabase() {
+  if (database_ != nullptr) (void)database_->Close();
+}
+
+void CDaoDatabase::Open(const std::string& path, bool, bool, const std::string&) {
+  Close();
+  auto opened = engine::Database::Open(path);
+  ThrowIfError(opened.status());
+  database_ = std::move(opened).value();
+}
+
+void CDaoDatabase::Create(const std::string& path, const std::string& locale, int) {
+  Close();
+  auto created = engine::Database::Create(path, locale);
+  ThrowIfError(created.status());
+  database_ = std::move(created).value();
+}
+
+void CDaoDatabase::Close() {
+  if (database_ == nullptr) return;
+  engine::Status closed = database_->Close();
+  database_.reset();
+  ThrowIfError(closed);
+}
+
+bool CDaoDatabase::IsOpen() const { return database_ != nullptr && database_->IsOpen(); }
+
+engine::Database& CDaoDatabase::engine() {
+  if (!IsOpen()) ThrowIfError(engine::Status::File("The database is not open."));
+  return *database_;
+}
+
+void CDaoDatabase::Execute(const std::string& sql, int) {
+  recordsAffected_ = 0;
+  auto done = engine().Execute(sql);
+  ThrowIfError(done.status());
+  recordsAffected_ = *done;
+}
+
+void CDaoDatabase::DeleteQueryDef(const std::string& name) {
+  ThrowIfError(engine().DeleteQuery(name));
+}
+
+void CDaoDatabase::GetRelationInfo(const std::string& name, CDaoRelationInfo& info, int) {
+  const engine::catalog::Relation* relation = engine().catalog().FindRelation(name);
+  if (relation == nullptr) {
+    ThrowIfError(engine::Status::Semantic("Relation '" + name + "' does not exist."));
+  }
+  info.m_strName = relation->name;
+  info.m_strTable = relation->referencedTable;
+  info.m_strForeignTable = relation->table;
+  info.m_fields = relation->referencedColumns;
+  info.m_foreignFields = relation->columns;
+}

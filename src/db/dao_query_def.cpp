@@ -1,0 +1,19 @@
+#include "db/dao_query_def.h"
+
+#include "db/dao_exception.h"
+
+void CDaoQueryDef::Create(const std::string& name, const std::string& sql) {
+  name_ = name;
+  sql_ = sql;
+}
+
+void CDaoQueryDef::Append() { ThrowIfError(database_->engine().CreateQuery(name_, sql_)); }
+
+void CDaoQueryDef::Open(const std::string& name) {
+  const engine::catalog::StoredQuery* query = database_->engine().catalog().FindQuery(name);
+  if (query == nullptr) {
+    ThrowIfError(engine::Status::Semantic("Query '" + name + "' does not exist."));
+  }
+  name_ = query->name;
+  sql_ = query->sql;
+}

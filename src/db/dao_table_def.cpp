@@ -1,0 +1,10 @@
+#include "db/dao_table_def.h"
+
+#include "db/dao_exception.h"
+
+void CDaoTableDef::Open(const std::string& name) {
+  if (!database_->engine().TableExists(name)) {
+    ThrowIfError(engine::Status::Semantic("Table '" + name + "' does not exist."));
+  }
+  name_ = name;
+}

@@ -1,0 +1,115 @@
+// Catalog: the Jet schema of one open database, held in memory.
+//
+// The catalog is read from the file's MSys tables when the database opens and
+// kept up to date by every schema statement, so that name lookups cost a hash
+// lookup, never a query. Jet names compare without regard to case; tables,
+// stored queries and relations share one namespace, while an index name is
+// unique within its table only. Each Jet name maps to the SQLite name that
+// stores it (`sqliteName`), which the translator quotes whenever it emits it.
+//
+// Pointers returned by the Find functions stay valid until the next schema
+// change or reload.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/values/jet_type.h"
+
+namespace engine::catalog {
+
+struct Column {
+  std::string name;
+  std::string sqliteName;
+  JetType type = JetType::jetLong;
+  bool counter = false;   // COUNTER: numbered by the engine
+  int size = 0;           // TEXT(n), BINARY(n)
+  bool required = false;  // NOT NULL, or a field of the primary key
+};
+
+struct IndexColumn {
+  std::string name;
+  bool descending = false;
+};
+
+struct Index {
+  std::string name;        // unique within its table
+  std::string sqliteName;  // unique within the file
+  std::vector<IndexColumn> columns;
+  bool primary = false;
+  bool unique = false;
+  bool disallowNull = false;
+  bool ignoreNulls = false;
+  bool foreign = false;  // made for a relation's foreign fields
+};
+
+struct Table {
+  std::string name;
+  std::string sqliteName;
+  std::vector<Column> columns;  // in table order
+  std::vector<Index> indexes;
+  std::int64_t nextCounter = 1;  // the next COUNTER number, never reused
+
+  const Column* FindColumn(std::string_view name) const;
+  const Index* FindIndex(std::string_view name) const;
+  const Index* PrimaryKey() const;
+  const Column* CounterColumn() const;
+};
+
+// A relation between a table's foreign fields and the fields of a unique
+// index of the referenced table; integrity is enforced.
+struct Relation {
+  std::string name;
+  std::string table;  // the foreign (referencing) table
+  std::vector<std::string> columns;
+  std::string referencedTable;
+  std::vector<std::string> referencedColumns;
+};
+
+struct StoredQuery {
+  std::string name;
+  std::string sql;  // the Jet SQL text as it was stored
+};
+
+class Catalog {
+ public:
+  const Table* FindTable(std::string_view name) const;
+  const StoredQuery* FindQuery(std::string_view name) const;
+  const Relation* FindRelation(std::string_view name) const;
+  // The first index of that name in any table (DROP INDEX looks it up so).
+  const Index* FindIndexAnyTable(std::string_view name) const;
+  // True when a table, stored query or relation bears the name.
+  bool NameInUse(std::string_view name) const;
+
+  // Relations whose foreign table, or referenced table, is `table`.
+  std::vector<const Relation*> RelationsFrom(std::string_view table) const;
+  std::vector<const Relation*> RelationsTo(std::string_view table) const;
+
+  std::string locale;  // as given to Create: ";LANGID=0x0409;CP=1252;COUNTRY=0"
+
+  // Changes made by the schema executor and the loader.
+  Table* MutableTable(std::string_view name);
+  void PutTable(Table table);
+  void RemoveTable(std::string_view name);
+  void PutQuery(StoredQuery query);
+  void RemoveQuery(std::string_view name);
+  void PutRelation(Relation relation);
+  void RemoveRelation(std::string_view name);
+  void Clear();
+
+ private:
+  // Keyed by the case-folded name.
+  std::map<std::string, Table, std::less<>> tables_;
+  std::map<std::string, StoredQuery, std::less<>> queries_;
+  std::map<std::string, Relation, std::less<>> relations_;
+};
+
+// The key under which a Jet name is found: the name folded to one case.
+std::string FoldName(std::string_view name);
+
+}  // namespace engine::catalog

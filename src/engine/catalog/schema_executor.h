@@ -1,0 +1,27 @@
+// The schema statements over SQLite: CREATE TABLE, CREATE INDEX, DROP, and
+// the storing and deleting of stored queries.
+//
+// Each function runs inside the caller's transaction and changes the file's
+// SQLite schema, the MSys catalog tables and the in-memory Catalog together.
+// On failure the caller rolls back and reloads the catalog.
+#pragma once
+
+#include <string_view>
+
+#include "engine/catalog/catalog.h"
+#include "engine/connection.h"
+#include "engine/sql/ast.h"
+#include "engine/status.h"
+
+namespace engine::catalog {
+
+// `statement` holds a CreateTable, CreateIndex or Drop.
+Status ExecuteSchemaStatement(Connection& connection, Catalog& catalog,
+                              const ast::Statement& statement);
+
+// Stores a query text that the caller has already checked against the schema.
+Status StoreQuery(Connection& connection, Catalog& catalog, std::string_view name,
+                  std::string_view sql);
+Status DeleteStoredQuery(Connection& connection, Catalog& catalog, std::string_view name);
+
+}  // namespace engine::catalog

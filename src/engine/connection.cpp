@@ -1,0 +1,100 @@
+#include "engine/connection.h"
+
+namespace engine {
+
+CachedStatement& CachedStatement::operator=(CachedStatement&& other) noexcept {
+  if (this != &other) {
+    this->~CachedStatement();
+    stmt_ = other.stmt_;
+    other.stmt_ = nullptr;
+  }
+  return *this;
+}
+
+CachedStatement::~CachedStatement() {
+  if (stmt_ != nullptr) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+}
+
+Connection::Connection(sqlite3* db) : db_(db) {}
+
+Connection::~Connection() {
+  ClearCache();
+  sqlite3_close_v2(db_);
+}
+
+Status Connection::Exec(std::string_view sql, std::string_view what) {
+  std::string text(sql);
+  char* message = nullptr;
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string description = message != nullptr ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    if (!what.empty()) description = std::string(what) + ": " + description;
+    return Status::Internal(description);
+  }
+  return Status::Ok();
+}
+
+Result<CachedStatement> Connection::Prepare(std::string_view sql) {
+  std::string key(sql);
+  auto found = cache_.find(key);
+  if (found != cache_.end()) {
+    lru_.splice(lru_.begin(), lru_, found->second.lruPos);
+    return CachedStatement(found->second.stmt);
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+                         &stmt, nullptr) != SQLITE_OK) {
+    return LastError("preparing a statement");
+  }
+  if (cache_.size() >= kCacheSize) {
+    auto oldest = cache_.find(lru_.back());
+    sqlite3_finalize(oldest->second.stmt);
+    cache_.erase(oldest);
+    lru_.pop_back();
+  }
+  lru_.push_front(key);
+  cache_.emplace(std::move(key), Entry{stmt, lru_.begin()});
+  return CachedStatement(stmt);
+}
+
+void Connection::ClearCache() {
+  for (auto& [sql, entry] : cache_) sqlite3_finalize(entry.stmt);
+  cache_.clear();
+  lru_.clear();
+}
+
+Status Connection::Begin() { return Exec("BEGIN IMMEDIATE", "starting a transaction"); }
+
+Status Connection::Commit() { return Exec("COMMIT", "committing"); }
+
+void Connection::Rollback() {
+  if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+Status Connection::LastError(std::string_view what) const {
+  std::string description = sqlite3_errmsg(db_);
+  if (!what.empty()) description = std::string(what) + ": " + description;
+  int code = sqlite3_errcode(db_) & 0xff;
+  switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Status::Error(StatusCode::busy, description);
+    case SQLITE_READONLY:
+      return Status::Error(StatusCode::readOnly, description);
+    case SQLITE_CONSTRAINT:
+      return Status::Constraint(description);
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+      return Status::File(description);
+    default:
+      return Status::Internal(description);
+  }
+}
+
+}  // namespace engine

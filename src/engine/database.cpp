@@ -1,0 +1,141 @@
+#include "engine/database.h"
+
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "engine/catalog/schema_executor.h"
+#include "engine/database_file.h"
+#include "engine/sql/parser.h"
+#include "engine/translate/data_runner.h"
+#include "engine/translate/query_runner.h"
+
+namespace engine {
+
+Database::Database(std::string path, std::unique_ptr<Connection> connection, bool readOnly)
+    : path_(std::move(path)), connection_(std::move(connection)), readOnly_(readOnly) {}
+
+Database::~Database() { (void)Close(); }
+
+Result<std::unique_ptr<Database>> Database::Create(const std::string& path,
+                                                   const std::string& locale) {
+  auto file = CreateDatabaseFile(path, locale);
+  if (!file.ok()) return file.status();
+  std::unique_ptr<Database> database(
+      new Database(path, std::move(file->connection), file->readOnly));
+  ENGINE_RETURN_IF_ERROR(LoadCatalog(*database->connection_, database->catalog_));
+  return database;
+}
+
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
+  auto file = OpenDatabaseFile(path);
+  if (!file.ok()) return file.status();
+  std::unique_ptr<Database> database(
+      new Database(path, std::move(file->connection), file->readOnly));
+  ENGINE_RETURN_IF_ERROR(LoadCatalog(*database->connection_, database->catalog_));
+  return database;
+}
+
+Status Database::Close() {
+  if (connection_ == nullptr) return Status::Ok();
+  catalog_.Clear();
+  return CloseDatabaseFile(std::move(connection_));
+}
+
+Status Database::NotOpen() const {
+  return Status::File("The database '" + path_ + "' is not open.");
+}
+
+template <typename Body>
+auto Database::InTransaction(Body body) -> decltype(body()) {
+  if (Status begun = connection_->Begin(); !begun.ok()) return begun;
+  auto result = body();
+  if (result.ok()) {
+    Status committed = connection_->Commit();
+    if (committed.ok()) return result;
+    result = committed;
+  }
+  connection_->Rollback();
+  (void)LoadCatalog(*connection_, catalog_);
+  return result;
+}
+
+namespace {
+
+bool IsSchemaStatement(const ast::Statement& statement) {
+  return std::holds_alternative<ast::CreateTable>(statement) ||
+         std::holds_alternative<ast::CreateIndex>(statement) ||
+         std::holds_alternative<ast::Drop>(statement);
+}
+
+}  // namespace
+
+Result<std::int64_t> Database::Execute(std::string_view sql) {
+  if (!IsOpen()) return NotOpen();
+  auto parsed = sql::ParseStatement(sql);
+  if (!parsed.ok()) return parsed.status();
+  const ast::Statement& statement = *parsed;
+  if (std::holds_alternative<ast::SelectStatement>(statement)) {
+    return Status::Semantic(
+        "A SELECT statement returns records and cannot be executed; it is listed as a query.");
+  }
+  if (IsSchemaStatement(statement)) {
+    return InTransaction([&]() -> Result<std::int64_t> {
+      ENGINE_RETURN_IF_ERROR(catalog::ExecuteSchemaStatement(*connection_, catalog_, statement));
+      connection_->ClearCache();
+      return std::int64_t{0};
+    });
+  }
+  return InTransaction([&] { return translate::ExecuteData(*this, statement); });
+}
+
+Result<std::unique_ptr<Cursor>> Database::OpenQuery(std::string_view sql) {
+  if (!IsOpen()) return NotOpen();
+  auto parsed = sql::ParseStatement(sql);
+  if (!parsed.ok()) return parsed.status();
+  auto* query = std::get_if<ast::SelectStatement>(&*parsed);
+  if (query == nullptr) {
+    return Status::Semantic("Only a SELECT or TRANSFORM query can be opened as a recordset.");
+  }
+  return translate::OpenCursor(*this, *query);
+}
+
+Status Database::CreateQuery(std::string_view name, std::string_view sql) {
+  if (!IsOpen()) return NotOpen();
+  auto parsed = sql::ParseStatement(sql);
+  if (!parsed.ok()) return parsed.status();
+  auto* query = std::get_if<ast::SelectStatement>(&*parsed);
+  if (query == nullptr) {
+    return Status::Semantic("A stored query must be a SELECT or TRANSFORM query.");
+  }
+  ENGINE_RETURN_IF_ERROR(translate::CheckQuery(*this, *query));
+  auto stored = InTransaction([&]() -> Result<std::int64_t> {
+    ENGINE_RETURN_IF_ERROR(catalog::StoreQuery(*connection_, catalog_, name, sql));
+    return std::int64_t{0};
+  });
+  return stored.ok() ? Status::Ok() : stored.status();
+}
+
+Status Database::DeleteQuery(std::string_view name) {
+  if (!IsOpen()) return NotOpen();
+  auto deleted = InTransaction([&]() -> Result<std::int64_t> {
+    ENGINE_RETURN_IF_ERROR(catalog::DeleteStoredQuery(*connection_, catalog_, name));
+    return std::int64_t{0};
+  });
+  return deleted.ok() ? Status::Ok() : deleted.status();
+}
+
+bool Database::TableExists(std::string_view name) const {
+  return IsOpen() && catalog_.FindTable(name) != nullptr;
+}
+bool Database::QueryExists(std::string_view name) const {
+  return IsOpen() && catalog_.FindQuery(name) != nullptr;
+}
+bool Database::RelationExists(std::string_view name) const {
+  return IsOpen() && catalog_.FindRelation(name) != nullptr;
+}
+bool Database::IndexExists(std::string_view name) const {
+  return IsOpen() && catalog_.FindIndexAnyTable(name) != nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// Database: one open database file of ours, and the whole API of the engine.
+//
+// Usage: Create or Open a file, then Execute statements (each applies whole or
+// not at all and is committed before Execute returns), open query cursors,
+// store and delete stored queries, and ask the catalog whether objects exist.
+// Every call answers with a Status or Result; nothing throws. One Database
+// object per open file; a Database must outlive the cursors it opened.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/catalog/catalog.h"
+#include "engine/connection.h"
+#include "engine/cursor.h"
+#include "engine/status.h"
+
+namespace engine {
+
+class Database {
+ public:
+  // Makes a new database file; fails if `path` exists. `locale` is the Jet
+  // locale string (";LANGID=0x0409;CP=1252;COUNTRY=0").
+  static Result<std::unique_ptr<Database>> Create(const std::string& path,
+                                                  const std::string& locale);
+  // Opens an existing database file; never creates one. A write-protected
+  // file opens read-only.
+  static Result<std::unique_ptr<Database>> Open(const std::string& path);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Closes the file; leaves no side files behind. Further calls fail.
+  Status Close();
+  bool IsOpen() const { return connection_ != nullptr; }
+  bool IsReadOnly() const { return readOnly_; }
+  const std::string& path() const { return path_; }
+
+  // Runs one Jet statement (no ';'); answers the records affected (0 for a
+  // schema statement). A SELECT is refused: it is opened with OpenQuery.
+  Result<std::int64_t> Execute(std::string_view sql);
+  // Opens a cursor on a SELECT, TRANSFORM or stored query text.
+  Result<std::unique_ptr<Cursor>> OpenQuery(std::string_view sql);
+  // Stores a query under `name` after checking it against the schema.
+  Status CreateQuery(std::string_view name, std::string_view sql);
+  Status DeleteQuery(std::string_view name);
+
+  bool TableExists(std::string_view name) const;
+  bool QueryExists(std::string_view name) const;
+  bool RelationExists(std::string_view name) const;
+  bool IndexExists(std::string_view name) const;  // an index of that name in any table
+
+  const catalog::Catalog& catalog() const { return catalog_; }
+
+  // For the engine's own parts (translator, schema executor).
+  Connection& connection() { return *connection_; }
+  catalog::Catalog& mutableCatalog() { return catalog_; }
+
+ private:
+  Database(std::string path, std::unique_ptr<Connection> connection, bool readOnly);
+  Status NotOpen() const;
+  // Runs `body` in one transaction; on failure rolls back and reloads the
+  // catalog so that memory and file agree again.
+  template <typename Body>
+  auto InTransaction(Body body) -> decltype(body());
+
+  std::string path_;
+  std::unique_ptr<Connection> connection_;
+  bool readOnly_ = false;
+  catalog::Catalog catalog_;
+};
+
+}  // namespace engine

@@ -1,0 +1,253 @@
+// The syntax tree of one Jet SQL statement, as the parser builds it and the
+// translator and the schema executor read it.
+//
+// The tree owns everything below it (unique_ptr and vectors); nothing points
+// back into the statement text, so a tree may outlive the text it was parsed
+// from. Names keep the spelling the statement used, without their brackets or
+// grave quotes; comparing names without regard to case is the reader's job.
+// `position` is the byte offset in the statement text where a node begins
+// (-1 when unknown); descriptions use it to say where a problem is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/values/jet_type.h"
+#include "engine/values/value.h"
+
+namespace engine::ast {
+
+struct Query;
+struct Expr;
+using ExprPtr = std::unique_ptr<Expr>;
+
+enum class ExprKind {
+  literal,     // literal: a number, text, #date#, True, False or Null
+  name,        // name: [qualifier, ...] field, e.g. {"t", "a"} for t.a
+  star,        // * or t.*: name holds the qualifier, if any
+  unary,       // op with args[0]
+  binary,      // op with args[0], args[1]
+  call,        // function (or aggregate) with args; Count(*) has a star argument
+  inList,      // args[0] [NOT] IN (args[1], ...)
+  between,     // args[0] [NOT] BETWEEN args[1] AND args[2]
+  like,        // args[0] [NOT] LIKE args[1]
+  isNull,      // args[0] IS [NOT] NULL
+  subquery,    // (SELECT ...) as a scalar value
+  exists,      // [NOT] EXISTS (subquery)
+  inSubquery,  // args[0] [NOT] IN (subquery)
+  quantified,  // args[0] op ANY | SOME | ALL (subquery)
+};
+
+enum class Op {
+  negate,      // unary -
+  identity,    // unary +
+  logicalNot,  // NOT
+  power,       // ^
+  multiply,
+  divide,         // /
+  integerDivide,  // backslash
+  modulo,         // Mod
+  add,
+  subtract,
+  concat,  // &
+  equal,
+  notEqual,
+  less,
+  greater,
+  lessEqual,
+  greaterEqual,
+  logicalAnd,
+  logicalOr,
+  logicalXor,
+  logicalEqv,
+  logicalImp,
+};
+
+enum class Quantifier { any, some, all };
+
+struct Expr {
+  ExprKind kind = ExprKind::literal;
+  int position = -1;
+  Value literal;                  // literal
+  std::vector<std::string> name;  // name, star (qualifier only)
+  Op op = Op::equal;              // unary, binary, quantified
+  std::string function;           // call: the name as written
+  std::vector<ExprPtr> args;      // operands as listed at ExprKind
+  bool negated = false;           // NOT IN, NOT BETWEEN, NOT LIKE, IS NOT NULL, NOT EXISTS
+  Quantifier quantifier = Quantifier::any;  // quantified
+  std::unique_ptr<Query> subquery;          // subquery, exists, inSubquery, quantified
+};
+
+// ---- Queries -------------------------------------------------------------
+
+enum class SourceKind { table, join, derived };
+enum class JoinKind { inner, left, right };
+
+// One element of a FROM list: a table (or stored query), a join of two
+// sources, or a parenthesised query with an alias.
+struct Source {
+  SourceKind kind = SourceKind::table;
+  int position = -1;
+  std::string table;                // table: the table or stored query name
+  std::optional<std::string> file;  // table: IN "file"
+  std::unique_ptr<Query> derived;   // derived: the query
+  std::string alias;                // table, derived: AS alias (empty when none)
+  JoinKind join = JoinKind::inner;  // join
+  std::unique_ptr<Source> left, right;
+  ExprPtr on;
+};
+using SourcePtr = std::unique_ptr<Source>;
+
+struct SelectItem {
+  ExprPtr expr;       // may be ExprKind::star
+  std::string alias;  // AS alias (empty when none)
+};
+
+enum class SetQuantifier { all, distinct, distinctRow };
+
+struct Top {
+  double count = 0;  // TOP n (an integer unless percent)
+  bool percent = false;
+};
+
+// One SELECT ... [FROM ...] [WHERE] [GROUP BY] [HAVING].
+struct Select {
+  int position = -1;
+  SetQuantifier quantifier = SetQuantifier::all;
+  std::optional<Top> top;
+  std::vector<SelectItem> items;
+  std::optional<std::string> intoTable;  // SELECT ... INTO table (a make-table query)
+  std::optional<std::string> intoFile;   // INTO table IN "file"
+  std::vector<SourcePtr> from;           // comma-separated sources
+  ExprPtr where;
+  std::vector<ExprPtr> groupBy;
+  ExprPtr having;
+};
+
+struct OrderItem {
+  ExprPtr expr;
+  bool descending = false;
+};
+
+// A query: one or more SELECTs joined by UNION [ALL], with the ORDER BY that
+// closes the whole (Jet writes it after the last SELECT).
+struct Query {
+  std::vector<Select> selects;  // at least one
+  std::vector<bool> unionAll;   // selects.size() - 1 entries: UNION ALL (true) or UNION
+  std::vector<OrderItem> orderBy;
+};
+
+// PARAMETERS name type, ...;
+struct Parameter {
+  std::string name;
+  JetType type = JetType::jetVariant;
+  int size = 0;  // TEXT(n)
+};
+
+// TRANSFORM aggregate SELECT ... GROUP BY ... PIVOT expr [IN (values)]
+struct Transform {
+  ExprPtr aggregate;
+  Query select;
+  ExprPtr pivot;
+  std::vector<ExprPtr> pivotIn;  // empty: one column per pivot value found
+};
+
+// ---- Schema statements ---------------------------------------------------
+
+struct TypeSpec {
+  JetType type = JetType::jetLong;
+  bool counter = false;    // COUNTER, AUTOINCREMENT
+  bool valueType = false;  // VALUE: not a field type; CREATE TABLE refuses it
+  int size = 0;            // TEXT(n), BINARY(n); 0 when not written
+  std::string keyword;     // the type name as written ("VARCHAR")
+};
+
+enum class ConstraintKind { primaryKey, unique, notNull, references, foreignKey };
+
+struct Constraint {
+  int position = -1;
+  std::string name;
+  ConstraintKind kind = ConstraintKind::primaryKey;
+  std::vector<std::string> columns;  // table constraints; a column constraint leaves it empty
+  std::string referencedTable;       // references, foreignKey
+  std::vector<std::string> referencedColumns;  // empty: the referenced primary key
+};
+
+struct ColumnDef {
+  int position = -1;
+  std::string name;
+  TypeSpec type;
+  bool notNull = false;                 // NOT NULL written after the type
+  std::vector<Constraint> constraints;  // CONSTRAINT name ... at column level
+};
+
+struct CreateTable {
+  std::string table;
+  std::vector<ColumnDef> columns;
+  std::vector<Constraint> constraints;  // table constraints
+};
+
+enum class IndexOption { none, primary, disallowNull, ignoreNull };
+
+struct IndexColumn {
+  std::string name;
+  bool descending = false;
+};
+
+struct CreateIndex {
+  bool unique = false;
+  std::string index;
+  std::string table;
+  std::vector<IndexColumn> columns;
+  IndexOption option = IndexOption::none;
+};
+
+enum class DropKind { table, index, view };
+
+struct Drop {
+  DropKind kind = DropKind::table;
+  std::string name;
+  std::string table;  // DROP INDEX name ON table
+};
+
+// ---- Data statements -----------------------------------------------------
+
+struct Insert {
+  std::string table;
+  std::optional<std::string> file;   // INSERT INTO t IN "file"
+  std::vector<std::string> columns;  // empty: no field list
+  std::vector<ExprPtr> values;       // VALUES (...)
+  std::unique_ptr<Query> select;     // or INSERT INTO ... SELECT
+};
+
+struct Assignment {
+  ExprPtr target;  // a name
+  ExprPtr value;
+};
+
+struct Update {
+  SourcePtr target;  // a table, or a join of tables
+  std::vector<Assignment> assignments;
+  ExprPtr where;
+};
+
+struct Delete {
+  std::vector<std::string> tables;  // DELETE t.*, u.* FROM ...
+  bool star = false;                // DELETE * FROM ...
+  std::vector<SourcePtr> from;
+  ExprPtr where;
+};
+
+struct SelectStatement {
+  std::vector<Parameter> parameters;  // PARAMETERS ...; before the query
+  std::variant<Query, Transform> body;
+};
+
+using Statement =
+    std::variant<CreateTable, CreateIndex, Drop, Insert, Update, Delete, SelectStatement>;
+
+}  // namespace engine::ast

@@ -1,0 +1,61 @@
+// Value: one typed value as the engine stores, computes and hands it out.
+//
+// A Value always carries its JetType. Integers (BIT, BYTE, SHORT, LONG) are
+// held as int64, CURRENCY as an int64 count of ten-thousandths (exact to four
+// decimals), SINGLE, DOUBLE and DATETIME as double (a date is the OLE serial
+// number: days since 12/30/1899, the fraction the time of day), TEXT and MEMO
+// as UTF-8, BINARY, LONGBINARY and GUID as bytes (a GUID is 16 bytes).
+// A BIT value is -1 (True) or 0 (False).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/values/jet_type.h"
+
+namespace engine {
+
+class Value {
+ public:
+  using Bytes = std::vector<std::uint8_t>;
+
+  Value() = default;  // Null
+  static Value Null() { return Value(); }
+  static Value Bit(bool b) { return Value(JetType::jetBit, std::int64_t{b ? -1 : 0}); }
+  static Value Byte(std::uint8_t v) { return Value(JetType::jetByte, std::int64_t{v}); }
+  static Value Short(std::int16_t v) { return Value(JetType::jetShort, std::int64_t{v}); }
+  static Value Long(std::int32_t v) { return Value(JetType::jetLong, std::int64_t{v}); }
+  // units: the amount times 10000.
+  static Value Currency(std::int64_t units) { return Value(JetType::jetCurrency, units); }
+  static Value Single(float v) { return Value(JetType::jetSingle, double{v}); }
+  static Value Double(double v) { return Value(JetType::jetDouble, v); }
+  static Value DateTime(double serial) { return Value(JetType::jetDateTime, serial); }
+  static Value Text(std::string s) { return Value(JetType::jetText, std::move(s)); }
+  static Value Memo(std::string s) { return Value(JetType::jetMemo, std::move(s)); }
+  static Value Binary(Bytes b) { return Value(JetType::jetBinary, std::move(b)); }
+  static Value LongBinary(Bytes b) { return Value(JetType::jetLongBinary, std::move(b)); }
+  static Value Guid(Bytes sixteen) { return Value(JetType::jetGuid, std::move(sixteen)); }
+
+  JetType type() const { return type_; }
+  bool IsNull() const { return type_ == JetType::jetNull; }
+
+  // Accessors; each is valid only for the types named.
+  std::int64_t AsInteger() const { return std::get<std::int64_t>(data_); }  // BIT..LONG
+  std::int64_t CurrencyUnits() const { return std::get<std::int64_t>(data_); }
+  double AsDouble() const { return std::get<double>(data_); }  // SINGLE, DOUBLE, DATETIME
+  const std::string& AsText() const { return std::get<std::string>(data_); }
+  const Bytes& AsBytes() const { return std::get<Bytes>(data_); }
+
+  friend bool operator==(const Value&, const Value&) = default;
+
+ private:
+  using Data = std::variant<std::monostate, std::int64_t, double, std::string, Bytes>;
+  Value(JetType type, Data data) : type_(type), data_(std::move(data)) {}
+
+  JetType type_ = JetType::jetNull;
+  Data data_;
+};
+
+}  // namespace engine
