@@ -1,0 +1,36 @@
+// The table of Jet's built-in functions and aggregates as the translator sees
+// them: for each Jet name, the SQLite function that implements it (registered
+// by RegisterFunctions), how many arguments it takes and the static Jet type
+// of its result.
+//
+// The translator emits a call of `sqliteName` with the translated arguments;
+// it never emits a Jet function name itself.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "engine/values/jet_type.h"
+
+namespace engine::functions {
+
+struct FunctionInfo {
+  std::string_view jetName;     // as Jet spells it: "Left", "DateAdd", "Count"
+  std::string_view sqliteName;  // "jet_left", ...
+  int minArgs = 0;
+  int maxArgs = 0;  // -1: no limit (Switch, Choose)
+  bool aggregate = false;
+  // The static result type for the given argument types (jetNull for a Null
+  // literal argument, jetVariant when unknown).
+  JetType (*resultType)(std::span<const JetType> argTypes) = nullptr;
+  // When set, the translator appends one integer argument per argument: the
+  // static JetType of that argument (its enumerator's number), for functions
+  // whose result depends on it (Format of a date, CStr of a currency, ...).
+  bool wantsArgTypes = false;
+};
+
+// The entry for a Jet function name, compared without regard to case; nullptr
+// for an unknown name.
+const FunctionInfo* FindFunction(std::string_view jetName);
+
+}  // namespace engine::functions

@@ -1,0 +1,21 @@
+// The SQLite functions that carry Jet's operators where SQLite's own differ
+// (Null rules, True = -1, bitwise logic, rounding, errors). Registered by
+// RegisterFunctions; the translator emits them by these names.
+#pragma once
+
+namespace engine::functions {
+
+inline constexpr const char* kPower = "jet_pow";             // a ^ b
+inline constexpr const char* kDivide = "jet_div";            // a / b, error on 0
+inline constexpr const char* kIntegerDivide = "jet_intdiv";  // a \ b, operands rounded half to even
+inline constexpr const char* kModulo = "jet_mod";            // a Mod b, same rounding, sign of a
+inline constexpr const char* kConcat = "jet_concat";  // a & b, Null as "", Null & Null is Null
+inline constexpr const char* kLike = "jet_like";      // jet_like(value, pattern): -1, 0 or Null
+inline constexpr const char* kNot = "jet_not";        // bitwise on integers, Null rules
+inline constexpr const char* kAnd = "jet_and";
+inline constexpr const char* kOr = "jet_or";
+inline constexpr const char* kXor = "jet_xor";
+inline constexpr const char* kEqv = "jet_eqv";
+inline constexpr const char* kImp = "jet_imp";
+
+}  // namespace engine::functions

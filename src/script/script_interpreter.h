@@ -1,0 +1,71 @@
+// ScriptInterpreter: the one object that runs a script against a database.
+//
+// main makes one, registers the command line's macros with DefineMacro and
+// calls Run once. Run opens (or creates) the database, reads the script line
+// by line, expands macros, cuts the text into statements, tokenises each one
+// and dispatches it to its handler. Every handler is an operation of this
+// object without arguments that returns 0 on success and -1 on failure, after
+// reporting through `sink` with `lineNumber`. The handlers live in
+// src/statements, one source file each; the schema lookups in src/db.
+#pragma once
+
+#include <string>
+
+#include "app/message_sink.h"
+#include "db/dao_database.h"
+#include "lex/lexer.h"
+#include "script/macro_table.h"
+
+class ScriptInterpreter {
+ public:
+  ScriptInterpreter();
+  virtual ~ScriptInterpreter();
+  ScriptInterpreter(const ScriptInterpreter&) = delete;
+  ScriptInterpreter& operator=(const ScriptInterpreter&) = delete;
+
+  // Runs the whole script; answers the number of failed statements, or -1
+  // when the database or the script cannot be opened.
+  int Run(const std::string& databaseFile, const std::string& scriptFile, MessageSink sink,
+          bool create, bool verbose, bool echo);
+
+  // 0 when the database is open, 1 after a failure (already reported).
+  int OpenDatabase(const std::string& path, bool create);
+  int ReopenDatabase();
+
+  void DefineMacro(const std::string& name, const std::string& value);
+  // Replaces every %NAME% in `line` by the macro's value.
+  void ExpandMacros(std::string& line) const;
+
+  // Routes the statement in the lexer to its handler.
+  int ExecuteStatement();
+
+  // Statement handlers.
+  int CreateTable();
+  int CreateIndex();
+  int CreateView();
+  int DropObject();
+  int InsertInto();
+  int DeleteFrom();
+  int UpdateTable();
+  int SelectRows();
+
+  // Schema lookups: never fail, never print.
+  bool TableExists(const char* name);
+  bool RelationExists(const char* name);
+  bool QueryExists(const char* name);
+  bool IndexExists(const char* name);
+
+  // State the handlers use.
+  Lexer lexer;
+  std::string databasePath;
+  CDaoDatabase database;
+  MacroTable macros;
+  int lineNumber = 0;
+  const char* statementText = "";
+  bool verbose = false;
+  MessageSink sink;
+
+ private:
+  // The handlers' own helpers (constraint readers and the like) are declared
+  // here by src/statements.
+};
