@@ -1,0 +1,4 @@
+// Placeholder until the handler is written.
+#include "script/script_interpreter.h"
+
+int ScriptInterpreter::DropObject() { return -1; }
