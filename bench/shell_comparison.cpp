@@ -1,0 +1,162 @@
+// Measures Kelvra against the sqlite3 shell on the same work, in one run:
+//
+//   insert:  a script of N single-row INSERT statements (one commit each, WAL,
+//            synchronous=NORMAL) into a table with a COUNTER key, a TEXT(50),
+//            a LONG with a unique index, a DOUBLE, a DATETIME and a CURRENCY;
+//   listing: SELECT * over a table of M records, Kelvra's listing against
+//            `sqlite3 -csv` of the same SQLite table;
+//   script:  a script of L lines (comments, blank lines, statements over
+//            several lines), for Kelvra's peak memory.
+//
+// Prints each time, the ratio and the peak memory of each process. It only
+// measures and reports: it never fails on a slow machine.
+//
+// Usage: shell_comparison KELVRA SQLITE3 WORKDIR [inserts] [records] [lines]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measurement {
+  double seconds = 0;
+  long peakKilobytes = 0;
+  int status = 0;
+};
+
+// Runs `argv` with stdin from `input` (or /dev/null) and stdout and stderr to
+// /dev/null, in `dir`; answers its wall time, peak resident memory and status.
+Measurement RunProcess(const std::vector<std::string>& argv, const fs::path& dir,
+                       const std::string& input = "") {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    std::FILE* in = std::freopen(input.empty() ? "/dev/null" : input.c_str(), "r", stdin);
+    std::FILE* out = std::freopen("/dev/null", "w", stdout);
+    std::FILE* err = std::freopen("/dev/null", "w", stderr);
+    if (in == nullptr || out == nullptr || err == nullptr) _exit(127);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  Measurement m;
+  rusage usage{};
+  int status = 0;
+  wait4(pid, &status, 0, &usage);
+  m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  m.peakKilobytes = usage.ru_maxrss;
+  m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return m;
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string InsertValues(long i) {
+  // name, num (unique), x, date serial, currency
+  return std::to_string(i) + ", " + std::to_string(i) + ".5, " + std::to_string(36000 + i % 5000) +
+         ", " + std::to_string(i % 100000) + ".25";
+}
+
+void WriteInsertScripts(const fs::path& dir, long count) {
+  std::ofstream jet(dir / "insert.sql");
+  jet << "CREATE TABLE bench (id COUNTER CONSTRAINT pk PRIMARY KEY, name TEXT(50), num LONG,"
+         " x DOUBLE, d DATETIME, c CURRENCY);\n"
+         "CREATE UNIQUE INDEX ux ON bench (num);\n";
+  std::ofstream shell(dir / "insert_shell.sql");
+  shell << "PRAGMA journal_mode=WAL;\nPRAGMA synchronous=NORMAL;\n"
+           "CREATE TABLE bench (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, num INTEGER,"
+           " x REAL, d REAL, c REAL);\n"
+           "CREATE UNIQUE INDEX ux ON bench (num);\n";
+  for (long i = 1; i <= count; ++i) {
+    std::string values = InsertValues(i);
+    jet << "INSERT INTO bench (name, num, x, d, c) VALUES (\"name " << i << "\", " << values
+        << ");\n";
+    shell << "INSERT INTO bench (name, num, x, d, c) VALUES ('name " << i << "', " << values
+          << ");\n";
+  }
+}
+
+// A script of `lines` lines: comment lines, blank lines and cheap statements
+// spread over three lines each.
+void WriteLongScript(const fs::path& dir, long lines) {
+  std::ofstream out(dir / "long.sql");
+  out << "CREATE TABLE t (a LONG, b TEXT(20));\n";
+  for (long i = 1; i < lines; i += 5) {
+    out << "-- record " << i << "\n\n"
+        << "DELETE FROM t\n"
+        << "  WHERE a =\n"
+        << "  " << i << ";\n";
+  }
+}
+
+void Report(const std::string& name, const Measurement& ours, const Measurement& shell) {
+  std::printf(
+      "%-10s Kelvra %8.3f s (%6ld KB, exit %d)   sqlite3 %8.3f s (%6ld KB, exit %d)"
+      "   ratio %.2f\n",
+      name.c_str(), ours.seconds, ours.peakKilobytes, ours.status, shell.seconds,
+      shell.peakKilobytes, shell.status, ours.seconds / shell.seconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cout << "Usage: shell_comparison KELVRA SQLITE3 WORKDIR [inserts] [records] [lines]\n";
+    return 0;
+  }
+  const std::string kelvra = fs::absolute(argv[1]).string();
+  const std::string sqlite = argv[2];
+  const fs::path dir = fs::absolute(argv[3]);
+  const long inserts = argc > 4 ? std::atol(argv[4]) : 100000;
+  const long records = argc > 5 ? std::atol(argv[5]) : 1000000;
+  const long lines = argc > 6 ? std::atol(argv[6]) : 1000000;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  WriteInsertScripts(dir, inserts);
+  Measurement ours = RunProcess({kelvra, "-c", "insert.sql", "insert.mdb"}, dir);
+  Measurement shell = RunProcess({sqlite, "insert_shell.db"}, dir, (dir / "insert_shell.sql"));
+  Report("insert", ours, shell);
+
+  // The listing table: made by Kelvra (so it is ours), filled by the shell.
+  Write(dir / "make.sql",
+        "CREATE TABLE bench (id COUNTER CONSTRAINT pk PRIMARY KEY, name TEXT(50), num LONG,"
+        " x DOUBLE, d DATETIME, c CURRENCY);\n");
+  RunProcess({kelvra, "-c", "make.sql", "list.mdb"}, dir);
+  Write(dir / "fill.sql",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(records) +
+            ") INSERT INTO bench SELECT i, 'name ' || i, i, i + 0.5, 36000 + i % 5000, "
+            "(i % 100000) + 0.25 FROM n;\n");
+  RunProcess({sqlite, "list.mdb"}, dir, (dir / "fill.sql"));
+  Write(dir / "list.sql", "SELECT * FROM bench;\n");
+  Write(dir / "list_shell.sql", "SELECT * FROM bench;\n");
+  ours = RunProcess({kelvra, "list.sql", "list.mdb"}, dir);
+  shell = RunProcess({sqlite, "-csv", "list.mdb"}, dir, (dir / "list_shell.sql"));
+  Report("listing", ours, shell);
+
+  WriteLongScript(dir, lines);
+  Write(dir / "long_shell.sql", "SELECT 1;\n");
+  ours = RunProcess({kelvra, "-c", "long.sql", "long.mdb"}, dir);
+  shell = RunProcess({sqlite, ":memory:"}, dir, (dir / "long_shell.sql"));
+  std::printf("%-10s Kelvra %8.3f s (%6ld KB peak, exit %d) for %ld lines\n", "script",
+              ours.seconds, ours.peakKilobytes, ours.status, lines);
+  return 0;
+}
