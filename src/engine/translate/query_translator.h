@@ -1,0 +1,41 @@
+// The translation of a whole query (one SELECT or several joined by UNION,
+// with the closing ORDER BY) to one SQLite SELECT, with Jet's result field
+// names and a static Jet type per field. Used for cursors, derived tables,
+// stored queries used as sources, subqueries and INSERT ... SELECT.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/sql/ast.h"
+#include "engine/status.h"
+#include "engine/translate/scope.h"
+#include "engine/translate/translation_context.h"
+#include "engine/values/jet_type.h"
+
+namespace engine::translate {
+
+struct ResultField {
+  std::string name;     // Jet's result name: the field's name, alias, t.f or Expr1000
+  std::string sqlName;  // the column name in the translated SELECT (unquoted)
+  JetType type = JetType::jetVariant;
+};
+
+struct TranslatedQuery {
+  std::string sql;  // one SQLite SELECT, without a trailing ';'
+  std::vector<ResultField> fields;
+};
+
+// `parent` is the scope of the statement around a subquery (nullptr for a
+// query of its own). A SELECT ... INTO is refused: it makes a table, which a
+// query that lists records cannot do.
+Result<TranslatedQuery> TranslateQuery(const ast::Query& query, const Scope* parent,
+                                       TranslationContext& context);
+
+// A whole SELECT statement: a PARAMETERS declaration fails naming the
+// parameters (a script supplies no values); a TRANSFORM crosstab becomes a
+// SELECT with one column per pivot value.
+Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement& statement,
+                                                 TranslationContext& context);
+
+}  // namespace engine::translate

@@ -1,0 +1,95 @@
+// TranslationContext: the state of translating one Jet statement to SQLite.
+//
+// It holds the database whose catalog names are resolved against, the
+// literals of the statement (bound as numbered parameters ?1, ?2, ... in the
+// order they were met, so that statements of one shape give one SQL text and
+// share one prepared statement), the SQL aliases handed out, the stored
+// queries being expanded (a query that uses itself fails) and the database
+// files that IN "file" attached for this statement.
+//
+// Usage: make one context per statement, translate, prepare the SQL, call
+// BindParameters, run. Files attached by the context are detached when it is
+// destroyed if SQLite allows it then (outside a transaction, no statement
+// running on them); otherwise they stay attached and are reused by later
+// statements, and leftovers are detached by the next context made outside a
+// transaction. A context must not outlive its Database.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/catalog/catalog.h"
+#include "engine/status.h"
+#include "engine/values/value.h"
+
+namespace engine {
+class Database;
+}
+
+namespace engine::translate {
+
+// Another database file of ours, attached to the connection for IN "file".
+struct AttachedFile {
+  std::string path;    // as the statement named it
+  std::string schema;  // the SQLite schema it is attached under ("main" for the database itself)
+  catalog::Catalog* catalog = nullptr;  // its catalog: ownCatalog, or the database's own
+  catalog::Catalog ownCatalog;
+  bool ownsSchema = false;  // attached by this context, so detached by it
+};
+
+class TranslationContext {
+ public:
+  explicit TranslationContext(Database& database);
+  ~TranslationContext();
+  TranslationContext(const TranslationContext&) = delete;
+  TranslationContext& operator=(const TranslationContext&) = delete;
+
+  Database& database() { return database_; }
+
+  // Adds a literal; answers its parameter text ("?3").
+  std::string AddParameter(Value value);
+  const std::vector<Value>& parameters() const { return parameters_; }
+  // Binds every parameter to a statement prepared from the translated SQL.
+  void BindParameters(sqlite3_stmt* statement) const;
+
+  // A fresh SQL alias for a source: "s1", "s2", ... (unquoted).
+  std::string NewAlias();
+
+  // Names for unnamed result expressions of one SELECT: Expr1000, Expr1001, ...
+  std::string NextExprName() { return "Expr" + std::to_string(nextExprNumber_++); }
+  void ResetExprNames() { nextExprNumber_ = 1000; }
+
+  // Aggregate functions are allowed where the query translator says so (the
+  // select list, HAVING, ORDER BY of a SELECT); elsewhere they fail.
+  bool aggregatesAllowed = false;
+
+  // Guards the expansion of stored queries: Enter fails with a description
+  // naming the query when it is already being expanded (a query that uses
+  // itself, directly or through others); Leave undoes the last Enter.
+  Status EnterStoredQuery(std::string_view name);
+  void LeaveStoredQuery();
+
+  // The database file named by IN "file", checked as Open checks a file and
+  // attached for this statement (once per file); the database's own file
+  // gives schema "main" and the database's catalog. The pointer stays valid
+  // for the context's life.
+  Result<const AttachedFile*> AttachFile(const std::string& path);
+  bool HasAttachedFiles() const { return !attached_.empty(); }
+  // Detaches the files this context attached; fails while SQLite cannot
+  // (inside a transaction, or while a statement reads them).
+  Status DetachFiles();
+
+ private:
+  Database& database_;
+  std::vector<Value> parameters_;
+  int nextAlias_ = 1;
+  int nextExprNumber_ = 1000;
+  std::vector<std::string> storedQueries_;
+  std::vector<std::unique_ptr<AttachedFile>> attached_;
+};
+
+}  // namespace engine::translate
