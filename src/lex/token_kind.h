@@ -119,3 +119,6 @@ enum TokenKind : std::int32_t {
 };
 
 inline constexpr bool IsDataTypeKind(TokenKind kind) { return kind >= binaryT && kind <= valueT; }
+
+// The kind's name as written in code ("createT"); "?" for a code outside the set.
+const char* TokenKindName(TokenKind kind);

@@ -1,0 +1,149 @@
+#include "lex/keyword_table.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+struct KeywordRow {
+  const char* text;
+  TokenKind kind;
+};
+
+// Punctuation, then the column data type names, then the SQL keywords in code
+// order. The order of rows of equal length after filling follows from this
+// order, so it must not change.
+constexpr std::array<KeywordRow, 6> kPunctuation = {{
+    {",", commaT},
+    {"(", leftpT},
+    {")", rightpT},
+    {"=", ekvT},
+    {".", dotT},
+    {"*", asterixT},
+}};
+
+constexpr std::array<KeywordRow, 48> kDataTypes = {{
+    {"ALPHANUMERIC", textT},  {"AUTOINCREMENT", counterT},
+    {"BINARY", binaryT},      {"BIT", bitT},
+    {"BOOLEAN", bitT},        {"BYTE", byteT},
+    {"CHAR", textT},          {"CHARACTER", textT},
+    {"COUNTER", counterT},    {"CURRENCY", currencyT},
+    {"DATE", datetimeT},      {"DATETIME", datetimeT},
+    {"DOUBLE", doubleT},      {"FLOAT", doubleT},
+    {"FLOAT8", doubleT},      {"FLOAT4", singleT},
+    {"GENERAL", longbinaryT}, {"GUID", guidT},
+    {"SMALLINT", shortT},     {"IEEEDOUBLE", doubleT},
+    {"IEEESINGLE", singleT},  {"INT", longT},
+    {"INTEGER", longT},       {"INTEGER4", longT},
+    {"INTEGER1", byteT},      {"INTEGER2", shortT},
+    {"LOGICAL", bitT},        {"LOGICAL1", bitT},
+    {"LONG", longT},          {"LONGBINARY", longbinaryT},
+    {"LONGTEXT", longtextT},  {"MEMO", longtextT},
+    {"MONEY", currencyT},     {"NUMBER", doubleT},
+    {"NUMERIC", doubleT},     {"OLEOBJECT", longbinaryT},
+    {"REAL", singleT},        {"SHORT", shortT},
+    {"SINGLE", singleT},      {"SMALLINT", shortT},
+    {"STRING", textT},        {"TEXT", textT},
+    {"TIME", datetimeT},      {"TIMESTAMP", datetimeT},
+    {"VALUE", valueT},        {"VARBINARY", binaryT},
+    {"VARCHAR", textT},       {"YESNO", bitT},
+}};
+
+constexpr std::array<KeywordRow, 75> kKeywords = {{
+    {"ADD", addT},
+    {"ALL", allT},
+    {"ALTER", alterT},
+    {"AND", andT},
+    {"ANY", anyT},
+    {"AS", asT},
+    {"ASC", ascT},
+    {"AVG", avgT},
+    {"BETWEEN", betweenT},
+    {"BY", byT},
+    {"COLUMN", columnT},
+    {"CONSTRAINT", constraintT},
+    {"COUNT", countT},
+    {"CREATE", createT},
+    {"DATABASE", databaseT},
+    {"DELETE", deleteT},
+    {"DESC", descT},
+    {"DISALLOW", disallowT},
+    {"DISTINCT", distinctT},
+    {"DISTINCTROW", distinctrowT},
+    {"DROP", dropT},
+    {"EQV", eqvT},
+    {"EXISTS", existT},
+    {"FOREIGN", foreignT},
+    {"FROM", fromT},
+    {"GROUP", groupT},
+    {"HAVING", havingT},
+    {"IGNORE", ignoreT},
+    {"IMP", impT},
+    {"IN", inT},
+    {"INDEX", indexT},
+    {"INNER", innerT},
+    {"INSERT", insertT},
+    {"INTO", intoT},
+    {"IS", isT},
+    {"JOIN", joinT},
+    {"KEY", keyT},
+    {"LEFT", leftT},
+    {"LIKE", likeT},
+    {"MAX", maxT},
+    {"MIN", minT},
+    {"MOD", modT},
+    {"NOT", notT},
+    {"NULL", nullT},
+    {"ON", onT},
+    {"OPTION", optionT},
+    {"OR", orT},
+    {"ORDER", orderT},
+    {"OWNERACCESS", owneraccessT},
+    {"PARAMETERS", parametersT},
+    {"PERCENT", percentT},
+    {"PIVOT", pivotT},
+    {"PRIMARY", primaryT},
+    {"PROCEDURE", procedureT},
+    {"REFERENCES", referencesT},
+    {"RIGHT", rightT},
+    {"SELECT", selectT},
+    {"SET", setT},
+    {"SOME", someT},
+    {"STDEV", stdevT},
+    {"STDEVP", stdevpT},
+    {"SUM", sumT},
+    {"TABLE", tableT},
+    {"TOP", topT},
+    {"TRANSFORM", transformT},
+    {"UNION", unionT},
+    {"UNIQUE", uniqueT},
+    {"UPDATE", updateT},
+    {"VALUES", valuesT},
+    {"VAR", varT},
+    {"VARP", varpT},
+    {"VIEW", viewT},
+    {"WHERE", whereT},
+    {"WITH", withT},
+    {"XOR", xorT},
+}};
+
+template <std::size_t N>
+void AddRows(KeywordTable& table, const std::array<KeywordRow, N>& rows) {
+  for (const KeywordRow& row : rows) table.AddKeyword(row.text, row.kind);
+}
+
+}  // namespace
+
+void KeywordTable::AddKeyword(const std::string& text, TokenKind kind) {
+  auto notLonger = std::find_if(rows_.begin(), rows_.end(), [&](const KeywordEntry& row) {
+    return row.text.size() <= text.size();
+  });
+  rows_.insert(notLonger, KeywordEntry(text, kind));
+}
+
+void FillKeywordTable(KeywordTable& table) {
+  AddRows(table, kPunctuation);
+  AddRows(table, kDataTypes);
+  AddRows(table, kKeywords);
+}
