@@ -66,6 +66,42 @@ class ScriptInterpreter {
   MessageSink sink;
 
  private:
-  // The handlers' own helpers (constraint readers and the like) are declared
-  // here by src/statements.
+  // The handlers' own helpers (src/statements/handler_support.cpp and
+  // src/statements/table_constraints.cpp).
+
+  // Copies the token under the cursor into `current` and moves the cursor on
+  // ("taking" a token). Past the end `current` becomes a nilT token.
+  void TakeToken(Token& current);
+  // Copies the token under the cursor into `current`; the cursor stays
+  // ("looking at" the next token).
+  void LookAtToken(Token& current) const;
+  // True when `current` ends the statement: nilT or endfileT.
+  static bool EndsStatement(const Token& current);
+
+  // Sends `text` with the current line number as `kind`.
+  void Report(const std::string& text, MessageKind kind) const;
+  // Sends `text` as a msgLineError and answers -1, the failure result.
+  int FailStatement(const std::string& text) const;
+  // Sends `text` as msgInfo when verbose is set.
+  void Confirm(const std::string& text) const;
+
+  // Runs `engineCall` under the handlers' guard. A CDaoException is reported
+  // by its description, any other exception by `otherFailure`, both as
+  // msgLineError; answers false then.
+  bool RunGuarded(const std::function<void()>& engineCall, const std::string& otherFailure) const;
+  // Executes statementText under the guard; answers the records affected, or
+  // -1 after a reported failure.
+  std::int64_t ExecuteStatementText(const std::string& otherFailure);
+
+  // CREATE TABLE's constraint readers. Each works on the handler's current
+  // token, reports its own msgLineError and answers 0, or -1 on failure.
+  // After a column's data type (and length), with the next token taken;
+  // leaves the first token after the column definition as `current`.
+  int ReadColumnConstraints(Token& current, const std::string& fieldName);
+  // After the keyword CONSTRAINT where a column definition would begin; on
+  // success the right parenthesis that closes the column list has been taken.
+  int ReadTableConstraint(Token& current);
+  // After the '(' of a constraint's field list; on success `current` is the
+  // list's ')'.
+  int ReadFieldNames(Token& current);
 };

@@ -1,4 +1,44 @@
-// Placeholder until the handler is written.
+// INSERT INTO: checks the head of the statement (INTO, an existing table, the
+// shape of an optional field list) and hands the unchanged statement text to
+// the engine; the values or the SELECT that supplies the records are the
+// engine's to judge. In verbose mode the count of inserted records follows.
+//
+// The messages after INTO are msgInfo, not msgLineError; they still fail the
+// statement. The cursor stands on the INSERT keyword.
 #include "script/script_interpreter.h"
+#include "statements/statement_messages.h"
 
-int ScriptInterpreter::InsertInto() { return -1; }
+namespace msg = statement_messages;
+
+int ScriptInterpreter::InsertInto() {
+  Token current;
+  TakeToken(current);  // INSERT
+  TakeToken(current);
+  if (current.kind != intoT) return FailStatement(std::string(msg::intoMissing));
+
+  const auto failInfo = [this](const std::string& text) {
+    Report(text, msgInfo);
+    return -1;
+  };
+  TakeToken(current);
+  if (current.kind != idT) return failInfo(std::string(msg::insertTableNameMissing));
+  if (!TableExists(current.text.c_str())) return failInfo(msg::TableDoesNotExist(current.text));
+  const std::string tableName = current.text;
+
+  TakeToken(current);
+  if (current.kind == leftpT) {
+    for (;;) {
+      TakeToken(current);
+      if (current.kind != idT) return failInfo(std::string(msg::fieldNameMissing));
+      TakeToken(current);
+      if (current.kind == rightpT) break;
+      if (current.kind != commaT) return failInfo(std::string(msg::fieldListCommaMissing));
+    }
+    TakeToken(current);  // VALUES or SELECT, left to the engine
+  }
+
+  const std::int64_t inserted = ExecuteStatementText(msg::ErrorInsertingInto(tableName));
+  if (inserted < 0) return -1;
+  Confirm(msg::RecordsInserted(inserted, tableName));
+  return 0;
+}

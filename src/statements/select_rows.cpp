@@ -1,4 +1,61 @@
-// Placeholder until the handler is written.
-#include "script/script_interpreter.h"
+// SELECT: opens a recordset on the unchanged statement text and lists the
+// result: a header of the field names, a line of as many dashes as the header
+// has characters, one line of comma-separated values per record, and an empty
+// line. The statement's tokens are not read.
+//
+// The listing streams: one line buffer is reused for every record, and each
+// line goes to the sink (msgResult, line 0) before the next record is read.
+#include <cstddef>
+#include <string>
 
-int ScriptInterpreter::SelectRows() { return -1; }
+#include "db/dao_recordset.h"
+#include "script/script_interpreter.h"
+#include "statements/field_value_format.h"
+#include "statements/statement_messages.h"
+
+namespace msg = statement_messages;
+
+namespace {
+
+// Characters, not bytes: a UTF-8 field name counts one per code point.
+std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+int ScriptInterpreter::SelectRows() {
+  const auto list = [this] {
+    CDaoRecordset recordset(&database);
+    recordset.Open(AFX_DAO_USE_DEFAULT_TYPE, statementText, 0);
+    const int fieldCount = recordset.GetFieldCount();
+
+    std::string line;
+    CDaoFieldInfo info;
+    for (int i = 0; i < fieldCount; ++i) {
+      recordset.GetFieldInfo(i, info, AFX_DAO_PRIMARY_INFO);
+      if (i != 0) line.append(", ");
+      line.append(info.m_strName);
+    }
+    sink(0, line.c_str(), msgResult);
+    const std::string dashes(CharacterCount(line), '-');
+    sink(0, dashes.c_str(), msgResult);
+
+    while (!recordset.IsEOF()) {
+      line.clear();
+      for (int j = 0; j < fieldCount; ++j) {
+        if (j != 0) line.append(", ");
+        AppendFieldValue(line, recordset.GetFieldValue(j));
+      }
+      sink(0, line.c_str(), msgResult);
+      recordset.MoveNext();
+    }
+    recordset.Close();
+    sink(0, "", msgResult);
+  };
+  return RunGuarded(list, std::string(msg::errorExecutingSelect)) ? 0 : -1;
+}
