@@ -40,10 +40,11 @@ int ScriptInterpreter::CreateIndex() {
       lexer.Next();
       LookAtToken(current);
     }
+    if (current.kind != rightpT && current.kind != commaT) {
+      return FailStatement(msg::IndexFieldListError(indexName, fieldName));
+    }
     lexer.Next();
     if (current.kind == rightpT) break;
-    if (current.kind != commaT)
-      return FailStatement(msg::IndexFieldListError(indexName, fieldName));
   }
 
   LookAtToken(current);
