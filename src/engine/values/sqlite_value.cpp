@@ -1,12 +1,264 @@
 #include "engine/values/sqlite_value.h"
 
-namespace engine {
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
-void BindValue(sqlite3_stmt* statement, int index, const Value&) {
-  sqlite3_bind_null(statement, index);
+namespace engine {
+namespace {
+
+// A value whose storage does not fit its static type (a computed LONG beyond
+// 32 bits, a CURRENCY beyond its range) is handed out in the nearest type that
+// holds it exactly, never wrapped or cut.
+Value IntegerOf(std::int64_t v, JetType type) {
+  switch (type) {
+    case JetType::jetBit:
+      return Value::Bit(v != 0);
+    case JetType::jetByte:
+      if (v >= 0 && v <= 255) return Value::Byte(static_cast<std::uint8_t>(v));
+      break;
+    case JetType::jetShort:
+      if (v >= std::numeric_limits<std::int16_t>::min() &&
+          v <= std::numeric_limits<std::int16_t>::max()) {
+        return Value::Short(static_cast<std::int16_t>(v));
+      }
+      break;
+    default:
+      break;
+  }
+  if (v >= std::numeric_limits<std::int32_t>::min() &&
+      v <= std::numeric_limits<std::int32_t>::max()) {
+    return Value::Long(static_cast<std::int32_t>(v));
+  }
+  return Value::Double(static_cast<double>(v));
 }
-void SetResult(sqlite3_context* context, const Value&) { sqlite3_result_null(context); }
-Value ReadValue(sqlite3_value*, JetType) { return Value::Null(); }
-Value ReadColumn(sqlite3_stmt*, int, JetType) { return Value::Null(); }
+
+// 2^63: the first amount of units beyond int64.
+constexpr double kUnitsLimit = 9223372036854775808.0;
+
+Value CurrencyOfAmount(double amount) {
+  const double units = std::nearbyint(amount * 10000.0);
+  if (!(units > -kUnitsLimit && units < kUnitsLimit)) return Value::Double(amount);
+  return Value::Currency(static_cast<std::int64_t>(units));
+}
+
+Value CurrencyOfInteger(std::int64_t amount) {
+  constexpr std::int64_t kMaxWhole = std::numeric_limits<std::int64_t>::max() / 10000;
+  if (amount > kMaxWhole || amount < -kMaxWhole) return Value::Double(static_cast<double>(amount));
+  return Value::Currency(amount * 10000);
+}
+
+Value SingleOf(double v) {
+  if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+    return Value::Double(v);
+  }
+  return Value::Single(static_cast<float>(v));
+}
+
+Value RealOf(double v, JetType type) {
+  switch (type) {
+    case JetType::jetBit:
+      return Value::Bit(v != 0.0);
+    case JetType::jetCurrency:
+      return CurrencyOfAmount(v);
+    case JetType::jetSingle:
+      return SingleOf(v);
+    case JetType::jetDateTime:
+      return Value::DateTime(v);
+    default:
+      return Value::Double(v);
+  }
+}
+
+Value FromInteger(std::int64_t v, JetType type) {
+  switch (type) {
+    case JetType::jetCurrency:
+      return CurrencyOfInteger(v);
+    case JetType::jetSingle:
+      return SingleOf(static_cast<double>(v));
+    case JetType::jetDouble:
+      return Value::Double(static_cast<double>(v));
+    case JetType::jetDateTime:
+      return Value::DateTime(static_cast<double>(v));
+    default:
+      return IntegerOf(v, type);
+  }
+}
+
+Value FromText(const unsigned char* text, int bytes, JetType type) {
+  std::string s;
+  if (text != nullptr)
+    s.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+  if (type == JetType::jetMemo) return Value::Memo(std::move(s));
+  return Value::Text(std::move(s));
+}
+
+Value FromBlob(const void* data, int bytes, JetType type) {
+  Value::Bytes b;
+  if (data != nullptr) {
+    const auto* begin = static_cast<const std::uint8_t*>(data);
+    b.assign(begin, begin + bytes);
+  }
+  if (type == JetType::jetGuid && b.size() == 16) return Value::Guid(std::move(b));
+  if (type == JetType::jetBinary) return Value::Binary(std::move(b));
+  return Value::LongBinary(std::move(b));
+}
+
+template <typename Sink>
+void Emit(const Value& value, Sink& sink) {
+  switch (value.type()) {
+    case JetType::jetBit:
+    case JetType::jetByte:
+    case JetType::jetShort:
+    case JetType::jetLong:
+      sink.Integer(value.AsInteger());
+      return;
+    case JetType::jetCurrency:
+      sink.Real(static_cast<double>(value.CurrencyUnits()) / 10000.0);
+      return;
+    case JetType::jetSingle:
+    case JetType::jetDouble:
+    case JetType::jetDateTime:
+      sink.Real(value.AsDouble());
+      return;
+    case JetType::jetText:
+    case JetType::jetMemo:
+      sink.Text(value.AsText());
+      return;
+    case JetType::jetBinary:
+    case JetType::jetLongBinary:
+    case JetType::jetGuid:
+      sink.Blob(value.AsBytes());
+      return;
+    case JetType::jetNull:
+    case JetType::jetVariant:
+      sink.Null();
+      return;
+  }
+  sink.Null();
+}
+
+// Texts and blobs are copied by SQLite (SQLITE_TRANSIENT): the Value need not
+// outlive the statement. An empty blob is bound as a zero-length blob, since a
+// null pointer would bind Null.
+struct BindSink {
+  sqlite3_stmt* statement;
+  int index;
+  void Integer(std::int64_t v) { sqlite3_bind_int64(statement, index, v); }
+  void Real(double v) { sqlite3_bind_double(statement, index, v); }
+  void Text(const std::string& s) {
+    sqlite3_bind_text64(statement, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  void Blob(const Value::Bytes& b) {
+    if (b.empty()) {
+      sqlite3_bind_zeroblob(statement, index, 0);
+    } else {
+      sqlite3_bind_blob64(statement, index, b.data(), b.size(), SQLITE_TRANSIENT);
+    }
+  }
+  void Null() { sqlite3_bind_null(statement, index); }
+};
+
+struct ResultSink {
+  sqlite3_context* context;
+  void Integer(std::int64_t v) { sqlite3_result_int64(context, v); }
+  void Real(double v) { sqlite3_result_double(context, v); }
+  void Text(const std::string& s) {
+    sqlite3_result_text64(context, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  void Blob(const Value::Bytes& b) {
+    if (b.empty()) {
+      sqlite3_result_zeroblob(context, 0);
+    } else {
+      sqlite3_result_blob64(context, b.data(), b.size(), SQLITE_TRANSIENT);
+    }
+  }
+  void Null() { sqlite3_result_null(context); }
+};
+
+// The Jet type that a storage class stands for when the static type gives no
+// answer (jetVariant, jetNull) or does not match the storage (a computed text
+// where a number was expected): the value keeps its own kind.
+JetType TypeOfStorage(int storageClass) {
+  switch (storageClass) {
+    case SQLITE_INTEGER:
+      return JetType::jetLong;
+    case SQLITE_FLOAT:
+      return JetType::jetDouble;
+    case SQLITE_TEXT:
+      return JetType::jetText;
+    default:
+      return JetType::jetLongBinary;
+  }
+}
+
+bool AcceptsNumber(JetType type) { return IsNumericType(type) || type == JetType::jetDateTime; }
+
+// The type under which a stored value of `storageClass` is read for `type`.
+JetType ReadingType(int storageClass, JetType type) {
+  switch (storageClass) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      return AcceptsNumber(type) ? type : TypeOfStorage(storageClass);
+    case SQLITE_TEXT:
+      return IsTextType(type) ? type : JetType::jetText;
+    default:
+      return (IsBinaryType(type) || type == JetType::jetGuid) ? type : JetType::jetLongBinary;
+  }
+}
+
+}  // namespace
+
+void BindValue(sqlite3_stmt* statement, int index, const Value& value) {
+  BindSink sink{statement, index};
+  Emit(value, sink);
+}
+
+void SetResult(sqlite3_context* context, const Value& value) {
+  ResultSink sink{context};
+  Emit(value, sink);
+}
+
+Value ReadValue(sqlite3_value* value, JetType type) {
+  const int storageClass = sqlite3_value_type(value);
+  if (storageClass == SQLITE_NULL) return Value::Null();
+  const JetType as = ReadingType(storageClass, type);
+  switch (storageClass) {
+    case SQLITE_INTEGER:
+      return FromInteger(sqlite3_value_int64(value), as);
+    case SQLITE_FLOAT:
+      return RealOf(sqlite3_value_double(value), as);
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_value_text(value);
+      return FromText(text, sqlite3_value_bytes(value), as);
+    }
+    default: {
+      const void* blob = sqlite3_value_blob(value);
+      return FromBlob(blob, sqlite3_value_bytes(value), as);
+    }
+  }
+}
+
+Value ReadColumn(sqlite3_stmt* statement, int column, JetType type) {
+  const int storageClass = sqlite3_column_type(statement, column);
+  if (storageClass == SQLITE_NULL) return Value::Null();
+  const JetType as = ReadingType(storageClass, type);
+  switch (storageClass) {
+    case SQLITE_INTEGER:
+      return FromInteger(sqlite3_column_int64(statement, column), as);
+    case SQLITE_FLOAT:
+      return RealOf(sqlite3_column_double(statement, column), as);
+    case SQLITE_TEXT: {
+      // The pointer first, then the size, as SQLite asks.
+      const unsigned char* text = sqlite3_column_text(statement, column);
+      return FromText(text, sqlite3_column_bytes(statement, column), as);
+    }
+    default: {
+      const void* blob = sqlite3_column_blob(statement, column);
+      return FromBlob(blob, sqlite3_column_bytes(statement, column), as);
+    }
+  }
+}
 
 }  // namespace engine
