@@ -1,0 +1,100 @@
+#include "engine/translate/data_target.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "engine/database.h"
+#include "engine/translate/quote_identifier.h"
+
+namespace engine::translate {
+
+namespace {
+
+constexpr std::int64_t kLastCounter = std::numeric_limits<std::int32_t>::max();
+
+bool IsCatalogTableName(std::string_view name) {
+  constexpr std::string_view prefix = "msys";
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool SameField(std::string_view a, std::string_view b) {
+  return catalog::FoldName(a) == catalog::FoldName(b);
+}
+
+}  // namespace
+
+Status ReadOnlyDatabase(const Database& database) {
+  return Status::Error(StatusCode::readOnly,
+                       "The database '" + database.path() + "' is read-only.");
+}
+
+Status CheckChangeable(const Database& database, std::string_view name) {
+  if (database.IsReadOnly()) return ReadOnlyDatabase(database);
+  if (IsCatalogTableName(name)) {
+    return Status::Semantic("The catalog table '" + std::string(name) + "' cannot be changed.");
+  }
+  return Status::Ok();
+}
+
+Result<DataTarget> FindDataTarget(Database& database, std::string_view name) {
+  ENGINE_RETURN_IF_ERROR(CheckChangeable(database, name));
+  catalog::Table* table = database.mutableCatalog().MutableTable(name);
+  if (table != nullptr && table->system) {
+    return Status::Semantic("The catalog table '" + table->name + "' cannot be changed.");
+  }
+  if (table == nullptr) {
+    if (database.catalog().FindQuery(name) != nullptr) {
+      return Status::Semantic("'" + std::string(name) +
+                              "' is a stored query, not a table; its records cannot be changed.");
+    }
+    return Status::Semantic("Table '" + std::string(name) + "' does not exist.");
+  }
+  DataTarget target;
+  target.table = table;
+  target.counterAtStart = table->nextCounter;
+  target.sqlName = QuoteQualified(target.schema, table->sqliteName);
+  return target;
+}
+
+bool IsRequired(const catalog::Table& table, const catalog::Column& column) {
+  if (column.required) return true;
+  return std::any_of(table.indexes.begin(), table.indexes.end(), [&](const catalog::Index& index) {
+    if (!index.primary && !index.disallowNull) return false;
+    return std::any_of(
+        index.columns.begin(), index.columns.end(),
+        [&](const catalog::IndexColumn& c) { return SameField(c.name, column.name); });
+  });
+}
+
+StoreTarget StoreTargetOf(const catalog::Column& column, bool required) {
+  StoreTarget target;
+  target.type = column.type;
+  target.size = column.size;
+  target.required = required;
+  target.field = column.name;
+  return target;
+}
+
+Value DefaultValue(const catalog::Column& column) {
+  return column.type == JetType::jetBit ? Value::Bit(false) : Value::Null();
+}
+
+Result<std::int64_t> TakeCounter(catalog::Table& table) {
+  if (table.nextCounter > kLastCounter) {
+    const catalog::Column* counter = table.CounterColumn();
+    return Status::Constraint("The COUNTER field '" + (counter ? counter->name : std::string()) +
+                              "' of table '" + table.name + "' has no numbers left.");
+  }
+  return table.nextCounter++;
+}
+
+void MovePastCounter(catalog::Table& table, std::int64_t value) {
+  if (value >= table.nextCounter) table.nextCounter = value + 1;
+}
+
+}  // namespace engine::translate

@@ -1,0 +1,65 @@
+// DataTarget: the table that an INSERT, UPDATE or DELETE changes, found and
+// checked once per statement, with what storing into each of its fields
+// requires (the conversion target, whether Null is refused, the default of a
+// field left out) and the COUNTER numbering.
+//
+// The table is the in-memory catalog's own entry: taking COUNTER numbers
+// changes Table::nextCounter there, and the statement saves it in its
+// transaction. When the statement fails, Database::Execute rolls back and
+// reloads the catalog, so no number taken by a failed statement survives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/catalog/catalog.h"
+#include "engine/connection.h"
+#include "engine/status.h"
+#include "engine/values/conversion.h"
+#include "engine/values/value.h"
+
+namespace engine {
+class Database;
+}
+
+namespace engine::translate {
+
+struct DataTarget {
+  catalog::Table* table = nullptr;
+  std::string schema = "main";      // the SQLite schema that holds the table
+  std::string sqlName;              // the table's quoted qualified SQLite name
+  std::int64_t counterAtStart = 1;  // Table::nextCounter before the statement
+};
+
+// The table named `name` of the database, ready to be changed. Fails when the
+// database is read-only, when the name is a catalog (MSys) table, a stored
+// query, or no table at all.
+Result<DataTarget> FindDataTarget(Database& database, std::string_view name);
+
+// Fails when the database is read-only or `name` is a catalog table. Used
+// for targets found through a FROM list.
+Status CheckChangeable(const Database& database, std::string_view name);
+
+// The description of a database that refuses writes.
+Status ReadOnlyDatabase(const Database& database);
+
+// True when the field refuses Null: NOT NULL, a primary key field, or a field
+// of an index that disallows Null.
+bool IsRequired(const catalog::Table& table, const catalog::Column& column);
+
+// What ConvertForStore needs to store into `column`.
+StoreTarget StoreTargetOf(const catalog::Column& column, bool required);
+
+// The value of a field that an INSERT leaves out: False for BIT (never Null),
+// Null for the others (which a required field then refuses).
+Value DefaultValue(const catalog::Column& column);
+
+// The next COUNTER number of the table, taken (numbers are never reused).
+// Fails when the numbers of a LONG are used up.
+Result<std::int64_t> TakeCounter(catalog::Table& table);
+
+// An explicit COUNTER value moves the numbering past it.
+void MovePastCounter(catalog::Table& table, std::int64_t value);
+
+}  // namespace engine::translate

@@ -1,0 +1,194 @@
+#include "engine/translate/data_update.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/database.h"
+#include "engine/translate/data_failure.h"
+#include "engine/translate/data_literal.h"
+#include "engine/translate/data_target.h"
+#include "engine/translate/expression_translator.h"
+#include "engine/translate/quote_identifier.h"
+#include "engine/translate/scope.h"
+#include "engine/translate/source_translator.h"
+#include "engine/translate/store_function.h"
+#include "engine/translate/translation_context.h"
+#include "engine/values/conversion.h"
+
+namespace engine::translate {
+
+namespace {
+
+constexpr const char* kTargetAlias = "\"update_target\"";
+constexpr const char* kRowsAlias = "\"update_rows\"";
+constexpr const char* kRowKey = "\"update_key\"";
+
+struct FieldSet {
+  const catalog::Column* column = nullptr;
+  const ast::Expr* value = nullptr;
+};
+
+struct UpdatePlan {
+  const ScopeSource* source = nullptr;  // the table whose fields are set
+  std::vector<FieldSet> sets;
+};
+
+Status CheckSetField(const ResolvedField& field, const std::string& written,
+                     const UpdatePlan& plan) {
+  if (field.depth != 0 || field.source->table == nullptr || field.column->column == nullptr) {
+    return Status::Semantic("The field '" + written +
+                            "' cannot be updated: it does not belong to a table.");
+  }
+  if (plan.source != nullptr && plan.source != field.source) {
+    return Status::Semantic("An UPDATE statement sets the fields of one table only; '" + written +
+                            "' belongs to another table than the fields set before it.");
+  }
+  if (field.column->column->counter) {
+    return Status::Semantic("The field '" + written +
+                            "' is a COUNTER field; its numbers cannot be updated.");
+  }
+  for (const FieldSet& set : plan.sets) {
+    if (set.column == field.column->column) {
+      return Status::Semantic("The field '" + written + "' is set twice in the UPDATE statement.");
+    }
+  }
+  return Status::Ok();
+}
+
+Result<UpdatePlan> PlanUpdate(const ast::Update& update, const Scope& scope) {
+  UpdatePlan plan;
+  for (const ast::Assignment& assignment : update.assignments) {
+    const ast::Expr& target = *assignment.target;
+    std::string written = JoinName(target.name);
+    if (target.kind != ast::ExprKind::name) {
+      return Status::Syntax("The UPDATE statement sets something that is not a field.");
+    }
+    auto field = scope.Resolve(target.name);
+    if (!field.ok()) return field.status();
+    ENGINE_RETURN_IF_ERROR(CheckSetField(*field, written, plan));
+    plan.source = field->source;
+    plan.sets.push_back(FieldSet{field->column->column, assignment.value.get()});
+  }
+  if (plan.source == nullptr) return Status::Syntax("The UPDATE statement sets no field.");
+  return plan;
+}
+
+// The new value of one field: a literal converted here and bound, or the
+// translated expression that jet_store converts. Answers the parameter of
+// a bound literal, or an empty text and the expression in `computed`.
+Result<std::string> NewValue(const catalog::Table& table, const FieldSet& set, const Scope& scope,
+                             TranslationContext& context, TypedSql& computed) {
+  bool required = IsRequired(table, *set.column);
+  Value scratch;
+  if (const Value* literal = LiteralOf(*set.value, scratch)) {
+    auto stored = ConvertForStore(*literal, StoreTargetOf(*set.column, required));
+    if (!stored.ok()) return stored.status();
+    computed = TypedSql{};
+    return context.AddParameter(std::move(*stored));
+  }
+  auto translated = TranslateExpression(*set.value, scope, context);
+  if (!translated.ok()) return translated.status();
+  computed = std::move(*translated);
+  return std::string();
+}
+
+std::string StoreInto(const catalog::Table& table, const catalog::Column& column,
+                      std::string_view valueSql, JetType type, TranslationContext& context) {
+  return StoreCall(valueSql, type, column, IsRequired(table, column),
+                   context.AddParameter(Value::Text(column.name)));
+}
+
+// UPDATE of one table: the SET and WHERE expressions see its SQL alias.
+Result<std::string> SingleTableSql(const UpdatePlan& plan, const ast::Update& update,
+                                   const Scope& scope, TranslationContext& context) {
+  const ScopeSource& source = *plan.source;
+  const catalog::Table& table = *source.table;
+  std::string sql = "UPDATE " + QuoteQualified(source.schema, table.sqliteName) + " AS " +
+                    QuoteIdentifier(source.sqlAlias) + " SET ";
+  for (std::size_t i = 0; i < plan.sets.size(); ++i) {
+    const FieldSet& set = plan.sets[i];
+    if (i > 0) sql += ", ";
+    TypedSql computed;
+    auto bound = NewValue(table, set, scope, context, computed);
+    if (!bound.ok()) return bound.status();
+    sql += QuoteIdentifier(set.column->sqliteName) + " = ";
+    sql += bound->empty() ? StoreInto(table, *set.column, computed.sql, computed.type, context)
+                          : *bound;
+  }
+  if (update.where != nullptr) {
+    auto condition = TranslateCondition(*update.where, scope, context);
+    if (!condition.ok()) return condition.status();
+    sql += " WHERE " + *condition;
+  }
+  return sql;
+}
+
+// UPDATE over joins: the new values are computed over the join, then applied
+// to the target's rows by rowid.
+Result<std::string> JoinedSql(const UpdatePlan& plan, const ast::Update& update,
+                              const std::string& from, const Scope& scope,
+                              TranslationContext& context) {
+  const ScopeSource& source = *plan.source;
+  const catalog::Table& table = *source.table;
+  std::string rows = "SELECT " + QuoteIdentifier(source.sqlAlias) + ".rowid AS " + kRowKey;
+  std::string sets;
+  for (std::size_t i = 0; i < plan.sets.size(); ++i) {
+    const FieldSet& set = plan.sets[i];
+    if (i > 0) sets += ", ";
+    TypedSql computed;
+    auto bound = NewValue(table, set, scope, context, computed);
+    if (!bound.ok()) return bound.status();
+    sets += QuoteIdentifier(set.column->sqliteName) + " = ";
+    if (!bound->empty()) {
+      sets += *bound;
+      continue;
+    }
+    std::string name = "\"update_value" + std::to_string(i) + "\"";
+    rows += ", " + computed.sql + " AS " + name;
+    sets +=
+        StoreInto(table, *set.column, std::string(kRowsAlias) + "." + name, computed.type, context);
+  }
+  rows += " FROM " + from;
+  if (update.where != nullptr) {
+    auto condition = TranslateCondition(*update.where, scope, context);
+    if (!condition.ok()) return condition.status();
+    rows += " WHERE " + *condition;
+  }
+  return "UPDATE " + QuoteQualified(source.schema, table.sqliteName) + " AS " + kTargetAlias +
+         " SET " + sets + " FROM (" + rows + ") AS " + kRowsAlias + " WHERE " + kTargetAlias +
+         ".rowid = " + kRowsAlias + "." + kRowKey;
+}
+
+}  // namespace
+
+Result<std::int64_t> RunUpdate(Database& database, const ast::Update& update) {
+  if (database.IsReadOnly()) return ReadOnlyDatabase(database);
+  TranslationContext context(database);
+  Scope scope;
+  auto from = TranslateSource(*update.target, scope, context);
+  if (!from.ok()) return from.status();
+  auto plan = PlanUpdate(update, scope);
+  if (!plan.ok()) return plan.status();
+  const catalog::Table& table = *plan->source->table;
+  ENGINE_RETURN_IF_ERROR(CheckChangeable(database, table.name));
+  auto sql = update.target->kind == ast::SourceKind::table
+                 ? SingleTableSql(*plan, update, scope, context)
+                 : JoinedSql(*plan, update, *from, scope, context);
+  if (!sql.ok()) return sql.status();
+  auto statement = PrepareDataStatement(database.connection(), *sql);
+  if (!statement.ok()) return statement.status();
+  context.BindParameters(statement->get());
+  bool mainFile = plan->source->schema == "main";
+  auto relations = mainFile ? RelationCheck::Start(database, table, DataChange::update)
+                            : Result<RelationCheck>(RelationCheck::None(database, table));
+  if (!relations.ok()) return relations.status();
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement->get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) return DescribeStepFailure(database, table);
+  std::int64_t updated = sqlite3_changes64(database.connection().handle());
+  ENGINE_RETURN_IF_ERROR(relations->Finish());
+  return updated;
+}
+
+}  // namespace engine::translate

@@ -1,0 +1,25 @@
+// UPDATE t [INNER | LEFT JOIN ... ON ...] SET field = expression, ... [WHERE ...]
+//
+// Every SET expression sees the record as it was before the statement, and
+// every new value is converted to its field's type as on insert: literals in
+// C++, other values by jet_store. The fields set must belong to one table of
+// the statement; a COUNTER field cannot be set. With joins the new values
+// are computed over the whole join and applied to the target table's rows
+// by rowid (SQLite's UPDATE ... FROM).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sql/ast.h"
+#include "engine/status.h"
+
+namespace engine {
+class Database;
+}
+
+namespace engine::translate {
+
+// Runs inside the caller's transaction; answers the records updated.
+Result<std::int64_t> RunUpdate(Database& database, const ast::Update& update);
+
+}  // namespace engine::translate
