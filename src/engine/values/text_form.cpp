@@ -1,10 +1,157 @@
 #include "engine/values/text_form.h"
 
-namespace engine {
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
-std::string DateTimeText(double) { return "?date"; }
-std::string CurrencyText(std::int64_t) { return "?currency"; }
-std::string GuidText(const Value::Bytes&) { return "?guid"; }
-std::string VariantText(const Value&) { return "?text"; }
+#include "engine/values/ole_date.h"
+
+namespace engine {
+namespace {
+
+void AppendTwoDigits(std::string& out, int n) {
+  out += static_cast<char>('0' + n / 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
+void AppendNumber(std::string& out, std::int64_t n) {
+  char buffer[24];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  out.append(buffer, end);
+}
+
+void AppendDate(std::string& out, const DateParts& p) {
+  AppendNumber(out, p.month);
+  out += '/';
+  AppendNumber(out, p.day);
+  out += '/';
+  char year[8];
+  std::snprintf(year, sizeof year, "%04d", p.year);
+  out += year;
+}
+
+void AppendTime(std::string& out, const DateParts& p) {
+  const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
+  AppendNumber(out, hour12);
+  out += ':';
+  AppendTwoDigits(out, p.minute);
+  out += ':';
+  AppendTwoDigits(out, p.second);
+  out += p.hour < 12 ? " AM" : " PM";
+}
+
+// A number with up to `digits` significant digits in the general form, the
+// exponent written as E+nn / E-nn: the C "%.*G" rule, which is how Jet's
+// Variant turns a floating-point number into text (fixed notation for decimal
+// exponents from -5 up to digits-1, E notation beyond: 1E+15 for a DOUBLE,
+// 1E+07 for a SINGLE, 0.0001 but 1E-05). to_chars keeps it independent of the
+// process locale.
+std::string GeneralText(double v, int digits) {
+  if (v == 0.0) return "0";  // also for -0
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+  char buffer[40];
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, digits);
+  std::string out(buffer, end);
+  for (char& c : out) {
+    if (c == 'e') c = 'E';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DateTimeText(double serial) {
+  const std::optional<DateParts> parts = SerialToParts(serial);
+  if (!parts) return "Invalid date";
+  std::string out;
+  const bool isDayZero = parts->year == 1899 && parts->month == 12 && parts->day == 30;
+  const bool isMidnight = parts->hour == 0 && parts->minute == 0 && parts->second == 0;
+  if (!isDayZero) AppendDate(out, *parts);
+  if (isDayZero || !isMidnight) {
+    if (!out.empty()) out += ' ';
+    AppendTime(out, *parts);
+  }
+  return out;
+}
+
+std::string CurrencyText(std::int64_t units) {
+  // Unsigned arithmetic, so that the most negative amount has a magnitude too.
+  const std::uint64_t magnitude =
+      units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+  std::string out = units < 0 ? "-" : "";
+  char buffer[24];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude / 10000);
+  out.append(buffer, end);
+  std::uint64_t fraction = magnitude % 10000;
+  if (fraction != 0) {
+    char decimals[5] = {'0', '0', '0', '0', '\0'};
+    for (int i = 3; i >= 0; --i, fraction /= 10) {
+      decimals[i] = static_cast<char>('0' + fraction % 10);
+    }
+    std::string_view shown(decimals, 4);
+    while (shown.back() == '0') shown.remove_suffix(1);
+    out += '.';
+    out += shown;
+  }
+  return out;
+}
+
+std::string GuidText(const Value::Bytes& bytes) {
+  if (bytes.size() != 16) return "{invalid GUID}";
+  // The first three groups are little-endian numbers, the last two plain bytes,
+  // as the 16 bytes of a GUID are laid out in Jet's files.
+  static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "{";
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+    const std::uint8_t b = bytes[static_cast<std::size_t>(kOrder[i])];
+    out += kHex[b >> 4];
+    out += kHex[b & 0x0f];
+  }
+  out += '}';
+  return out;
+}
+
+std::string DoubleText(double v) { return GeneralText(v, 15); }
+
+std::string SingleText(float v) { return GeneralText(double{v}, 7); }
+
+std::string VariantText(const Value& value) {
+  switch (value.type()) {
+    case JetType::jetNull:
+    case JetType::jetVariant:
+      return std::string();
+    case JetType::jetBit:
+    case JetType::jetByte:
+    case JetType::jetShort:
+    case JetType::jetLong: {
+      std::string out;
+      AppendNumber(out, value.AsInteger());
+      return out;
+    }
+    case JetType::jetCurrency:
+      return CurrencyText(value.CurrencyUnits());
+    case JetType::jetSingle:
+      return SingleText(static_cast<float>(value.AsDouble()));
+    case JetType::jetDouble:
+      return DoubleText(value.AsDouble());
+    case JetType::jetDateTime:
+      return DateTimeText(value.AsDouble());
+    case JetType::jetText:
+    case JetType::jetMemo:
+      return value.AsText();
+    case JetType::jetBinary:
+    case JetType::jetLongBinary: {
+      const Value::Bytes& b = value.AsBytes();
+      return std::string(b.begin(), b.end());
+    }
+    case JetType::jetGuid:
+      return GuidText(value.AsBytes());
+  }
+  return std::string();
+}
 
 }  // namespace engine
