@@ -9,12 +9,15 @@
 // src/statements, one source file each; the schema lookups in src/db.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/message_sink.h"
 #include "db/dao_database.h"
 #include "lex/lexer.h"
 #include "script/macro_table.h"
+
+class StatementBuffer;
 
 class ScriptInterpreter {
  public:
@@ -24,7 +27,10 @@ class ScriptInterpreter {
   ScriptInterpreter& operator=(const ScriptInterpreter&) = delete;
 
   // Runs the whole script; answers the number of failed statements, or -1
-  // when the database or the script cannot be opened.
+  // when the database or the script cannot be opened (or the script cannot
+  // be read to its end). Every statement that fails counts once: a handler
+  // that answers nonzero, "Too long command", an unexpected exception, and
+  // at the end of the script an unfinished statement or an open comment.
   int Run(const std::string& databaseFile, const std::string& scriptFile, MessageSink sink,
           bool create, bool verbose, bool echo);
 
@@ -33,7 +39,8 @@ class ScriptInterpreter {
   int ReopenDatabase();
 
   void DefineMacro(const std::string& name, const std::string& value);
-  // Replaces every %NAME% in `line` by the macro's value.
+  // Replaces every %NAME% in `line` by the macro's value, macros taken in
+  // the order of their names; the line keeps every character.
   void ExpandMacros(std::string& line) const;
 
   // Routes the statement in the lexer to its handler.
@@ -64,8 +71,21 @@ class ScriptInterpreter {
   const char* statementText = "";
   bool verbose = false;
   MessageSink sink;
+  // Called after every statement and at the end of the run, so that the
+  // messages sent so far are out before the next statement runs; may be
+  // empty.
+  std::function<void()> flushOutput;
 
  private:
+  // The runner's steps (src/script/script_runner.cpp). Each answers the
+  // number of failed statements it adds: 0 or 1.
+  int FeedCharacter(StatementBuffer& buffer, char ch);
+  int ExecuteCompletedStatement(const StatementBuffer& buffer);
+  int ReportUnfinishedStatement(StatementBuffer& buffer);
+  // Sends through `sink` when there is one.
+  void Send(int line, const std::string& text, MessageKind kind) const;
+  void FlushOutput() const;
+
   // The handlers' own helpers (src/statements/handler_support.cpp and
   // src/statements/table_constraints.cpp).
 

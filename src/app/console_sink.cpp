@@ -1,0 +1,48 @@
+#include "app/console_sink.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void Write(const char* text) { std::fwrite(text, 1, std::strlen(text), stdout); }
+
+void WriteLinePrefixed(const char* prefix, int line, const char* text) {
+  Write(prefix);
+  Write(std::to_string(line).c_str());
+  Write(": ");
+  Write(text);
+}
+
+}  // namespace
+
+void ConsoleSink::operator()(int line, const char* text, MessageKind kind) const {
+  if (text == nullptr) text = "";
+  switch (kind) {
+    case msgEcho:
+    case msgResult:
+      Write(text);
+      Write("\n");
+      return;
+    case msgInfo:
+      Write(text);
+      Write("\n\n");
+      return;
+    case msgLineWarning:
+      WriteLinePrefixed("### Line ", line, text);
+      Write("\n\n");
+      return;
+    case msgLineError:
+      WriteLinePrefixed("*** Line ", line, text);
+      Write("\n\n");
+      return;
+    case msgError:
+      Write("*** ");
+      Write(text);
+      Write("\n\n");
+      return;
+  }
+}
+
+void ConsoleSink::Flush() { std::fflush(stdout); }

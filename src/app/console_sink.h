@@ -1,0 +1,16 @@
+// ConsoleSink: the MessageSink that prints every message on standard output
+// in the console form of its kind (see app/message_sink.h). Any other kind
+// prints nothing.
+//
+// Output is block-buffered for speed; Flush writes out what is pending. The
+// runner flushes after every statement and the application before it exits,
+// so each statement's messages are out before the next statement runs.
+#pragma once
+
+#include "app/message_sink.h"
+
+class ConsoleSink {
+ public:
+  void operator()(int line, const char* text, MessageKind kind) const;
+  static void Flush();
+};

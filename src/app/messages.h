@@ -1,0 +1,88 @@
+// The texts of the command line, the script runner and the dispatcher: the
+// banner, the usage text, the start-up errors, the run summary and the
+// runner's messages. Code and tests share these constants, so the wording
+// lives here only. Texts with arguments are small functions.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace messages {
+
+inline constexpr const char* kNotice = "(c) 2026 the Kelvra developers";
+inline const std::string kBanner = std::string("Kelvra v0.1 ") + kNotice;
+
+inline const std::array<std::string, 22> kUsage = {
+    "Kelvra - SQL script interpeter for MS Jet database engine",
+    std::string("Version 0.1 ") + kNotice,
+    "",
+    "Command line syntax:",
+    "",
+    "Kelvra [options] sqlfile[.sql] mdbfile[.mdb]",
+    "",
+    "  options:",
+    "    -c ... new database file is created (existing file is rewrited)",
+    "    -v ... verbose mode",
+    "    -e ... echo on (prints executed commands)",
+    "    -mMACRO=VALUE ... defines macro (occurences of %MACRO% are replaced",
+    "                        by VALUE before executing commands)",
+    "",
+    "  sqlfile ... SQL script file with extension .sql",
+    "",
+    "  mdbfile ... database file with extension .mdb",
+    "",
+    "Example: Kelvra -mEXTFILE=c:\\db\\data.mdb test test",
+    "         Kelvra -mEXTFILE=c:\\db\\data.mdb test.sql test.mdb - is the same",
+    "         Kelvra -c -mPARAM=\"two words\" test test - is the same",
+    "",
+};
+
+// Start-up (sent as msgError, so they print as "*** " + text).
+inline std::string InvalidMacroOption(const std::string& argument) {
+  return "invalid macro option:" + argument;
+}
+inline std::string IgnoreUnknownOption(const std::string& argument) {
+  return "ignore unknown option: " + argument;
+}
+inline constexpr const char* kFilenamesMissing = "filenames missing";
+inline constexpr const char* kDatabaseFilenameMissing = "database filename missing";
+
+// Run summary.
+inline constexpr const char* kNoErrors = "No errors";
+inline std::string ErrorCount(int count) { return std::to_string(count) + " errors"; }
+
+// Database and script files (msgError, line 0).
+inline std::string CantDeleteOldDatabase(const std::string& path) {
+  return "Can't delete old database " + path + "!";
+}
+inline std::string CantOpenDatabaseFile(const std::string& path) {
+  return "Can't open database file " + path + "!";
+}
+inline std::string CantOpenSqlFile(const std::string& path) {
+  return "Can't open SQL file " + path + "!";
+}
+inline std::string CantReadSqlFile(const std::string& path) {
+  return "Can't read SQL file " + path + " to its end!";
+}
+inline std::string CantReopenDatabase(const std::string& description) {
+  return "Can't reopen the database: " + description;
+}
+inline constexpr const char* kCantReopenDatabase = "Can't reopen the database!";
+
+// Statements (msgLineError with the script line).
+inline constexpr const char* kTooLongCommand = "Too long command";
+inline constexpr const char* kMissingIndexAfterCreateUnique = "Missing INDEX after CREATE UNIQUE";
+inline constexpr const char* kInvalidCreateStatement = "Invalid CREATE statement";
+inline constexpr const char* kUnknownStatement = "Unknown statement";
+inline constexpr const char* kStatementNotEnded =
+    "Statement not ended by ';' at the end of the script";
+inline constexpr const char* kCommentNotClosed =
+    "Comment not closed by '*/' at the end of the script";
+inline constexpr const char* kStatementHoldsNul =
+    "Statement contains a NUL character; it is not executed";
+inline std::string UnexpectedError(const std::string& what) {
+  return "Unexpected error while executing the statement: " + what;
+}
+inline constexpr const char* kUnknownFailure = "unknown exception";
+
+}  // namespace messages

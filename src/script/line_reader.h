@@ -1,0 +1,37 @@
+// LineReader: reads a script file line by line, lines of any length whole.
+//
+// A line ends at '\n', which is not kept, and a '\r' right before it is
+// dropped too, so scripts with either line end read alike. A last line
+// without a line end still counts as a line. NUL bytes are ordinary
+// characters of a line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class LineReader {
+ public:
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // False when `path` cannot be opened for reading or names a folder.
+  bool Open(const std::string& path);
+  // The next line into `line`; false at the end of the file or after a
+  // read error (see failed()).
+  bool ReadLine(std::string& line);
+  // True when reading stopped at a read error rather than at the end.
+  bool failed() const { return failed_; }
+
+ private:
+  bool Refill();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> chunk_ = std::vector<char>(1 << 16);
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
+};

@@ -1,0 +1,104 @@
+// ScriptInterpreter::Run: reads the script, cuts it into statements and runs
+// each one, counting the failed ones.
+#include <cstring>
+#include <exception>
+
+#include "app/messages.h"
+#include "db/dao_exception.h"
+#include "script/line_reader.h"
+#include "script/script_interpreter.h"
+#include "script/statement_buffer.h"
+
+namespace {
+
+bool IsWhiteSpace(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
+
+// A line whose first characters after white space are "--" is a comment.
+bool IsCommentLine(const std::string& line) {
+  std::size_t first = 0;
+  while (first < line.size() && IsWhiteSpace(line[first])) ++first;
+  return line.compare(first, 2, "--") == 0;
+}
+
+}  // namespace
+
+int ScriptInterpreter::Run(const std::string& databaseFile, const std::string& scriptFile,
+                           MessageSink messageSink, bool create, bool verboseMode, bool echo) {
+  verbose = verboseMode;
+  sink = std::move(messageSink);
+  lineNumber = 0;
+  int errors = 0;
+  StatementBuffer buffer;
+  if (OpenDatabase(databaseFile, create) != 0) return -1;
+  LineReader script;
+  if (!script.Open(scriptFile)) {
+    Send(0, messages::CantOpenSqlFile(scriptFile), msgError);
+    return -1;
+  }
+  std::string line;
+  while (script.ReadLine(line)) {
+    ++lineNumber;
+    ExpandMacros(line);
+    if (echo) Send(lineNumber, line, msgEcho);
+    if (IsCommentLine(line)) continue;
+    for (char ch : line) errors += FeedCharacter(buffer, ch);
+    // Joins the line to the next one with a blank.
+    if (buffer.state() != BufferState::idle) errors += FeedCharacter(buffer, ' ');
+  }
+  if (script.failed()) {
+    Send(0, messages::CantReadSqlFile(scriptFile), msgError);
+    FlushOutput();
+    return -1;
+  }
+  errors += ReportUnfinishedStatement(buffer);
+  FlushOutput();
+  return errors;
+}
+
+int ScriptInterpreter::FeedCharacter(StatementBuffer& buffer, char ch) {
+  try {
+    if (!buffer.Feed(ch)) return 0;
+    return ExecuteCompletedStatement(buffer);
+  } catch (const StatementTooLong&) {
+    Send(lineNumber, messages::kTooLongCommand, msgLineError);
+  } catch (const CDaoException& error) {
+    Send(lineNumber, messages::UnexpectedError(error.m_pErrorInfo->m_strDescription), msgLineError);
+  } catch (const std::exception& error) {
+    Send(lineNumber, messages::UnexpectedError(error.what()), msgLineError);
+  } catch (...) {
+    Send(lineNumber, messages::UnexpectedError(messages::kUnknownFailure), msgLineError);
+  }
+  FlushOutput();
+  return 1;
+}
+
+int ScriptInterpreter::ExecuteCompletedStatement(const StatementBuffer& buffer) {
+  statementText = buffer.Text();
+  int failed = 0;
+  if (std::strlen(statementText) != buffer.TextLength()) {
+    // The text ends at the NUL for the lexer and the engine alike: running
+    // it would run only a part of what the script says.
+    Send(lineNumber, messages::kStatementHoldsNul, msgLineError);
+    failed = 1;
+  } else {
+    lexer.Tokenize(statementText);
+    failed = ExecuteStatement() != 0 ? 1 : 0;
+  }
+  FlushOutput();
+  return failed;
+}
+
+int ScriptInterpreter::ReportUnfinishedStatement(StatementBuffer& buffer) {
+  if (buffer.Discarding()) return 0;  // reported as too long already
+  if (buffer.InComment()) {
+    Send(lineNumber, messages::kCommentNotClosed, msgLineError);
+    return 1;
+  }
+  if (buffer.state() == BufferState::idle) return 0;
+  lexer.Tokenize(buffer.PendingText());
+  if (lexer.stream().PeekKind() == endfileT) return 0;
+  Send(lineNumber, messages::kStatementNotEnded, msgLineError);
+  return 1;
+}

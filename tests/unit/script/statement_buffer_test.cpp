@@ -1,0 +1,99 @@
+#include "script/statement_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Feeds `input` and renders what came out: each completed statement as
+// [text], each "Too long command" as !, and the final state when a
+// statement or comment is still open.
+std::string Cut(const std::string& input) {
+  StatementBuffer buffer;
+  std::string out;
+  for (char ch : input) {
+    try {
+      if (buffer.Feed(ch)) out += "[" + std::string(buffer.Text(), buffer.TextLength()) + "]";
+    } catch (const StatementTooLong& error) {
+      EXPECT_STREQ(error.what(), "Too long command");
+      out += "!";
+    }
+  }
+  if (buffer.InComment()) out += " (in comment)";
+  return out;
+}
+
+TEST(StatementBufferTest, CutsFoldsAndRemovesComments) {
+  struct Case {
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {";", "[]"},
+      {"SELECT * FROM t;", "[SELECT * FROM t]"},
+      {" a;", "[ a]"},
+      {"a; b;c;", "[a][ b][c]"},
+      {"a  \t\n\r\v\f b;", "[a b]"},
+      {"\"x   y\";", "[\"x y\"]"},
+      {"x/*c*/y;", "[xy]"},
+      {"x /*c*/ y;", "[x  y]"},
+      {"/* first */ x;", "[ x]"},
+      {"a /*x**/b;", "[a b]"},
+      {"a/**/;", "[a]"},
+      {"a/b;a//b;a/;", "[a/b][a//b][a/]"},
+      {"a*b;", "[a*b]"},
+      {"-- not special here;", "[-- not special here]"},
+      {"\"a;b\";", "[\"a][b\"]"},
+      {"\"/*\"; x */ y;", "[\" y]"},
+      {"/* ; */;", "[]"},
+      {"a /* never closed ; b;", " (in comment)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(Cut(c.input), c.output);
+  }
+}
+
+TEST(StatementBufferTest, KeepsNulCharactersInTheTextLength) {
+  StatementBuffer buffer;
+  for (char ch : std::string("a\0b", 3)) EXPECT_FALSE(buffer.Feed(ch));
+  ASSERT_TRUE(buffer.Feed(';'));
+  EXPECT_EQ(buffer.TextLength(), 3u);
+  EXPECT_STREQ(buffer.Text(), "a");
+}
+
+TEST(StatementBufferTest, AStatementOf4998CharactersIsTheLongest) {
+  std::string longest(4998, 'x');
+  EXPECT_EQ(Cut(longest + ";"), "[" + longest + "]");
+  // One more character: refused when its ';' needs the last place.
+  EXPECT_EQ(Cut(longest + "y;z;"), "![z]");
+}
+
+TEST(StatementBufferTest, AfterTooLongCommandDiscardsUpToTheStatementsSemicolon) {
+  std::string overlong(6000, 'x');
+  // Reported once; a ';' inside a comment does not end the discarding.
+  EXPECT_EQ(Cut(overlong + " more /* ; */ text; next;"), "![ next]");
+  EXPECT_EQ(Cut(overlong + overlong + ";"), "!");
+  StatementBuffer buffer;
+  for (char ch : overlong) {
+    try {
+      buffer.Feed(ch);
+    } catch (const StatementTooLong&) {
+    }
+  }
+  EXPECT_TRUE(buffer.Discarding());
+  EXPECT_NO_THROW(buffer.Feed(' '));
+  EXPECT_FALSE(buffer.Feed(';'));
+  EXPECT_FALSE(buffer.Discarding());
+  EXPECT_EQ(buffer.state(), BufferState::idle);
+}
+
+TEST(StatementBufferTest, PendingTextIsWhatTheOpenStatementHolds) {
+  StatementBuffer buffer;
+  for (char ch : std::string("a; SELECT  1")) buffer.Feed(ch);
+  EXPECT_EQ(buffer.state(), BufferState::inStatement);
+  EXPECT_STREQ(buffer.PendingText(), " SELECT 1");
+}
+
+}  // namespace
