@@ -1,6 +1,38 @@
 #include "engine/connection.h"
 
+#include <strings.h>
+
 namespace engine {
+
+namespace {
+
+bool IsCatalogName(const char* name) {
+  return name != nullptr && strncasecmp(name, "MSys", 4) == 0;
+}
+
+}  // namespace
+
+int Connection::Authorize(void* self, int action, const char* a, const char* b, const char*,
+                          const char*) {
+  const auto* connection = static_cast<const Connection*>(self);
+  if (connection->catalogWritable()) return SQLITE_OK;
+  switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_ALTER_TABLE:
+      return IsCatalogName(a) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+      return IsCatalogName(b) ? SQLITE_DENY : SQLITE_OK;
+    default:
+      return SQLITE_OK;
+  }
+}
 
 CachedStatement& CachedStatement::operator=(CachedStatement&& other) noexcept {
   if (this != &other) {
@@ -18,7 +50,9 @@ CachedStatement::~CachedStatement() {
   }
 }
 
-Connection::Connection(sqlite3* db) : db_(db) {}
+Connection::Connection(sqlite3* db) : db_(db) {
+  sqlite3_set_authorizer(db_, &Connection::Authorize, this);
+}
 
 Connection::~Connection() {
   ClearCache();
@@ -27,12 +61,8 @@ Connection::~Connection() {
 
 Status Connection::Exec(std::string_view sql, std::string_view what) {
   std::string text(sql);
-  char* message = nullptr;
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string description = message != nullptr ? message : sqlite3_errmsg(db_);
-    sqlite3_free(message);
-    if (!what.empty()) description = std::string(what) + ": " + description;
-    return Status::Internal(description);
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return LastError(what);
   }
   return Status::Ok();
 }
@@ -86,6 +116,8 @@ Status Connection::LastError(std::string_view what) const {
       return Status::Error(StatusCode::readOnly, description);
     case SQLITE_CONSTRAINT:
       return Status::Constraint(description);
+    case SQLITE_AUTH:
+      return Status::Semantic("The catalog tables cannot be changed.");
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_CORRUPT:

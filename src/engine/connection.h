@@ -6,6 +6,11 @@
 // durable once Commit returns. Prepared statements are cached by their SQL
 // text: statements of the same shape (their literals bound as parameters)
 // pay SQLite's prepare once.
+//
+// The MSys catalog tables are guarded: an authorizer refuses every change to
+// them (and to any table whose name begins with MSys) unless the change runs
+// inside a CatalogWriteScope, which only the catalog's own code opens. So no
+// translated statement can ever alter the catalog, whatever its text.
 #pragma once
 
 #include <sqlite3.h>
@@ -69,8 +74,16 @@ class Connection {
   // The Status for the connection's last SQLite error.
   Status LastError(std::string_view what = {}) const;
 
+  // True while a CatalogWriteScope is open on this connection.
+  bool catalogWritable() const { return catalogWriteDepth_ > 0; }
+
  private:
+  friend class CatalogWriteScope;
+  static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
+                       const char* trigger);
+
   sqlite3* db_;
+  int catalogWriteDepth_ = 0;
   // Keyed by SQL text; the cache holds at most kCacheSize statements, the
   // least recently used one leaving first.
   static constexpr std::size_t kCacheSize = 64;
@@ -80,6 +93,21 @@ class Connection {
     std::list<std::string>::iterator lruPos;
   };
   std::unordered_map<std::string, Entry> cache_;
+};
+
+// While it lives, statements prepared and run on the connection may change
+// the catalog tables. Scopes nest.
+class CatalogWriteScope {
+ public:
+  explicit CatalogWriteScope(Connection& connection) : connection_(connection) {
+    ++connection_.catalogWriteDepth_;
+  }
+  ~CatalogWriteScope() { --connection_.catalogWriteDepth_; }
+  CatalogWriteScope(const CatalogWriteScope&) = delete;
+  CatalogWriteScope& operator=(const CatalogWriteScope&) = delete;
+
+ private:
+  Connection& connection_;
 };
 
 }  // namespace engine

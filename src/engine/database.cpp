@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/catalog/schema_executor.h"
 #include "engine/database_file.h"
@@ -17,23 +18,31 @@ Database::Database(std::string path, std::unique_ptr<Connection> connection, boo
 
 Database::~Database() { (void)Close(); }
 
+Result<std::unique_ptr<Database>> Database::Adopt(const std::string& path,
+                                                  std::unique_ptr<Connection> connection,
+                                                  bool readOnly) {
+  std::unique_ptr<Database> database(new Database(path, std::move(connection), readOnly));
+  Status loaded = LoadCatalog(*database->connection_, database->catalog_);
+  if (!loaded.ok()) {
+    return Status::File("The database file '" + path +
+                        "' is damaged: its catalog cannot be read (" + loaded.description() + ").");
+  }
+  return database;
+}
+
 Result<std::unique_ptr<Database>> Database::Create(const std::string& path,
                                                    const std::string& locale) {
   auto file = CreateDatabaseFile(path, locale);
   if (!file.ok()) return file.status();
-  std::unique_ptr<Database> database(
-      new Database(path, std::move(file->connection), file->readOnly));
-  ENGINE_RETURN_IF_ERROR(LoadCatalog(*database->connection_, database->catalog_));
-  return database;
+  return Adopt(path, std::move(file->connection), file->readOnly);
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
-  auto file = OpenDatabaseFile(path);
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path, bool readOnly) {
+  OpenOptions options;
+  options.readOnly = readOnly;
+  auto file = OpenDatabaseFile(path, options);
   if (!file.ok()) return file.status();
-  std::unique_ptr<Database> database(
-      new Database(path, std::move(file->connection), file->readOnly));
-  ENGINE_RETURN_IF_ERROR(LoadCatalog(*database->connection_, database->catalog_));
-  return database;
+  return Adopt(path, std::move(file->connection), file->readOnly);
 }
 
 Status Database::Close() {
@@ -44,6 +53,11 @@ Status Database::Close() {
 
 Status Database::NotOpen() const {
   return Status::File("The database '" + path_ + "' is not open.");
+}
+
+Status Database::ReadOnly() const {
+  return Status::Error(StatusCode::readOnly,
+                       "The database '" + path_ + "' is read-only; it cannot be changed.");
 }
 
 template <typename Body>
@@ -68,10 +82,42 @@ bool IsSchemaStatement(const ast::Statement& statement) {
          std::holds_alternative<ast::Drop>(statement);
 }
 
+Status CatalogTableRefusal(const catalog::Catalog& catalog, const std::string& table) {
+  const catalog::Table* found = catalog.FindTable(table);
+  if (found == nullptr || !found->system) return Status::Ok();
+  return Status::Semantic("The catalog table '" + found->name + "' cannot be changed.");
+}
+
+// The names of the tables that a data statement changes.
+void CollectTargets(const ast::Source& source, std::vector<std::string>& tables) {
+  if (source.kind == ast::SourceKind::table && !source.file) tables.push_back(source.table);
+  if (source.left) CollectTargets(*source.left, tables);
+  if (source.right) CollectTargets(*source.right, tables);
+}
+
+// A data statement whose target is a catalog table is refused before it is
+// translated (the connection's authorizer would refuse it too, less clearly).
+Status CheckNoCatalogChange(const catalog::Catalog& catalog, const ast::Statement& statement) {
+  std::vector<std::string> targets;
+  if (const auto* insert = std::get_if<ast::Insert>(&statement)) {
+    if (!insert->file) targets.push_back(insert->table);
+  } else if (const auto* update = std::get_if<ast::Update>(&statement)) {
+    if (update->target) CollectTargets(*update->target, targets);
+  } else if (const auto* erase = std::get_if<ast::Delete>(&statement)) {
+    targets = erase->tables;
+    for (const auto& source : erase->from) CollectTargets(*source, targets);
+  }
+  for (const std::string& table : targets) {
+    ENGINE_RETURN_IF_ERROR(CatalogTableRefusal(catalog, table));
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Result<std::int64_t> Database::Execute(std::string_view sql) {
   if (!IsOpen()) return NotOpen();
+  if (readOnly_) return ReadOnly();
   auto parsed = sql::ParseStatement(sql);
   if (!parsed.ok()) return parsed.status();
   const ast::Statement& statement = *parsed;
@@ -79,6 +125,7 @@ Result<std::int64_t> Database::Execute(std::string_view sql) {
     return Status::Semantic(
         "A SELECT statement returns records and cannot be executed; it is listed as a query.");
   }
+  if (Status changes = CheckNoCatalogChange(catalog_, statement); !changes.ok()) return changes;
   if (IsSchemaStatement(statement)) {
     return InTransaction([&]() -> Result<std::int64_t> {
       ENGINE_RETURN_IF_ERROR(catalog::ExecuteSchemaStatement(*connection_, catalog_, statement));
@@ -102,6 +149,7 @@ Result<std::unique_ptr<Cursor>> Database::OpenQuery(std::string_view sql) {
 
 Status Database::CreateQuery(std::string_view name, std::string_view sql) {
   if (!IsOpen()) return NotOpen();
+  if (readOnly_) return ReadOnly();
   auto parsed = sql::ParseStatement(sql);
   if (!parsed.ok()) return parsed.status();
   auto* query = std::get_if<ast::SelectStatement>(&*parsed);
@@ -118,6 +166,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
 
 Status Database::DeleteQuery(std::string_view name) {
   if (!IsOpen()) return NotOpen();
+  if (readOnly_) return ReadOnly();
   auto deleted = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(catalog::DeleteStoredQuery(*connection_, catalog_, name));
     return std::int64_t{0};

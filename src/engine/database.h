@@ -26,8 +26,8 @@ class Database {
   static Result<std::unique_ptr<Database>> Create(const std::string& path,
                                                   const std::string& locale);
   // Opens an existing database file; never creates one. A write-protected
-  // file opens read-only.
-  static Result<std::unique_ptr<Database>> Open(const std::string& path);
+  // file opens read-only, and so does every file when `readOnly` is set.
+  static Result<std::unique_ptr<Database>> Open(const std::string& path, bool readOnly = false);
 
   ~Database();
   Database(const Database&) = delete;
@@ -62,6 +62,11 @@ class Database {
  private:
   Database(std::string path, std::unique_ptr<Connection> connection, bool readOnly);
   Status NotOpen() const;
+  Status ReadOnly() const;
+  // Reads the catalog of a file just opened; a failure means a damaged file.
+  static Result<std::unique_ptr<Database>> Adopt(const std::string& path,
+                                                 std::unique_ptr<Connection> connection,
+                                                 bool readOnly);
   // Runs `body` in one transaction; on failure rolls back and reloads the
   // catalog so that memory and file agree again.
   template <typename Body>

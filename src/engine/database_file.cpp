@@ -1,17 +1,427 @@
 #include "engine/database_file.h"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/catalog/catalog_store.h"
+#include "engine/functions/registry.h"
+
 namespace engine {
 
-Result<OpenedFile> CreateDatabaseFile(const std::string& path, const std::string&) {
-  return Status::Internal("Creating '" + path + "' is not built yet.");
+namespace {
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// ---- What kind of file a path holds ------------------------------------------
+
+enum class FileKind { missing, unreadable, directory, special, empty, jet, ace, sqlite, other };
+
+struct FileInfo {
+  FileKind kind = FileKind::other;
+  int error = 0;           // errno for unreadable
+  std::uint64_t size = 0;  // bytes
+  std::array<unsigned char, 100> header{};
+  std::size_t headerSize = 0;
+};
+
+constexpr char kSqliteMagic[] = "SQLite format 3";  // followed by a NUL byte
+constexpr std::size_t kJetSignatureOffset = 4;
+constexpr std::size_t kJetVersionOffset = 0x14;
+
+bool HeaderHas(const FileInfo& info, std::size_t offset, const char* text) {
+  std::size_t length = std::strlen(text);
+  return info.headerSize >= offset + length &&
+         std::memcmp(info.header.data() + offset, text, length) == 0;
+}
+
+FileInfo InspectFile(const std::string& path) {
+  FileInfo info;
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    info.error = errno;
+    info.kind = errno == ENOENT || errno == ENOTDIR ? FileKind::missing : FileKind::unreadable;
+    return info;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    info.kind = FileKind::directory;
+    return info;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    info.kind = FileKind::special;
+    return info;
+  }
+  info.size = static_cast<std::uint64_t>(status.st_size);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    info.error = errno;
+    info.kind = FileKind::unreadable;
+    return info;
+  }
+  ssize_t got = read(fd, info.header.data(), info.header.size());
+  int readError = errno;
+  close(fd);
+  if (got < 0) {
+    info.error = readError;
+    info.kind = FileKind::unreadable;
+    return info;
+  }
+  info.headerSize = static_cast<std::size_t>(got);
+  if (info.headerSize == 0) {
+    info.kind = FileKind::empty;
+  } else if (HeaderHas(info, kJetSignatureOffset, "Standard Jet DB")) {
+    info.kind = FileKind::jet;
+  } else if (HeaderHas(info, kJetSignatureOffset, "Standard ACE DB")) {
+    info.kind = FileKind::ace;
+  } else if (info.headerSize >= sizeof kSqliteMagic &&
+             std::memcmp(info.header.data(), kSqliteMagic, sizeof kSqliteMagic) == 0) {
+    info.kind = FileKind::sqlite;
+  }
+  return info;
+}
+
+// "Jet 4", "ACE 12", ... from the version byte of a genuine file.
+std::string GenuineVersion(const FileInfo& info) {
+  if (info.headerSize <= kJetVersionOffset) return info.kind == FileKind::jet ? "Jet" : "ACE";
+  const int code = info.header[kJetVersionOffset];
+  if (info.kind == FileKind::jet) {
+    if (code == 0) return "Jet 3";
+    if (code == 1) return "Jet 4";
+    return "Jet (version code " + std::to_string(code) + ")";
+  }
+  switch (code) {
+    case 2:
+      return "ACE 12";
+    case 3:
+      return "ACE 14";
+    case 5:
+      return "ACE 16";
+    case 6:
+      return "ACE 17";
+    default:
+      return "ACE (version code " + std::to_string(code) + ")";
+  }
+}
+
+std::uint32_t BigEndian(const FileInfo& info, std::size_t offset, std::size_t bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < bytes; ++i) value = (value << 8) | info.header[offset + i];
+  return value;
+}
+
+// A SQLite header whose file is shorter than the pages it claims, or whose
+// size is no whole number of pages, belongs to a damaged (truncated) file.
+Status CheckSqliteHeader(const std::string& path, const FileInfo& info) {
+  if (info.headerSize < info.header.size()) {
+    return Status::File("The database file " + Quoted(path) +
+                        " is damaged: it is shorter than its own header.");
+  }
+  std::uint32_t pageSize = BigEndian(info, 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+    return Status::File("The database file " + Quoted(path) +
+                        " is damaged: its header names no valid page size.");
+  }
+  if (info.size % pageSize != 0) {
+    return Status::File("The database file " + Quoted(path) +
+                        " is damaged: its size is not a whole number of pages.");
+  }
+  const bool countValid = BigEndian(info, 24, 4) == BigEndian(info, 92, 4);
+  const std::uint64_t pages = BigEndian(info, 28, 4);
+  if (countValid && pages * pageSize > info.size) {
+    return Status::File("The database file " + Quoted(path) + " is damaged: it holds " +
+                        std::to_string(info.size / pageSize) + " of its " + std::to_string(pages) +
+                        " pages (it was cut short).");
+  }
+  return Status::Ok();
+}
+
+// The refusal for every kind of file that is not one of ours.
+Status RefuseFileKind(const std::string& path, const FileInfo& info) {
+  switch (info.kind) {
+    case FileKind::missing:
+      return Status::File("The database file " + Quoted(path) + " does not exist.");
+    case FileKind::unreadable:
+      return Status::File("The database file " + Quoted(path) +
+                          " cannot be read: " + ErrnoText(info.error) + ".");
+    case FileKind::directory:
+      return Status::File(Quoted(path) + " is a folder, not a database file.");
+    case FileKind::special:
+      return Status::File(Quoted(path) + " is not a regular file, so it is no database file.");
+    case FileKind::empty:
+      return Status::File("The file " + Quoted(path) + " is empty; it is not a database file.");
+    case FileKind::jet:
+    case FileKind::ace:
+      return Status::File(Quoted(path) + " is a genuine " + GenuineVersion(info) +
+                          " database file; only database files made by this program can be "
+                          "opened.");
+    case FileKind::other:
+      return Status::File("The file " + Quoted(path) + " is not a database file.");
+    case FileKind::sqlite:
+      break;
+  }
+  return Status::Ok();
+}
+
+// ---- Connections ---------------------------------------------------------------
+
+// Until the engine's own collation is registered, text columns get a simple
+// case-insensitive order, so that a file can be made and read all the same.
+int PlaceholderCollation(void*, int leftSize, const void* left, int rightSize, const void* right) {
+  int common = leftSize < rightSize ? leftSize : rightSize;
+  int compared =
+      sqlite3_strnicmp(static_cast<const char*>(left), static_cast<const char*>(right), common);
+  if (compared != 0) return compared;
+  return leftSize < rightSize ? -1 : (leftSize > rightSize ? 1 : 0);
+}
+
+void CollationNeeded(void*, sqlite3* db, int, const char* name) {
+  if (sqlite3_stricmp(name, functions::kGeneralCollation) == 0) {
+    sqlite3_create_collation(db, functions::kGeneralCollation, SQLITE_UTF8, nullptr,
+                             &PlaceholderCollation);
+  }
+}
+
+Status ConfigureConnection(Connection& connection, int busyTimeoutMs) {
+  sqlite3* db = connection.handle();
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_enable_load_extension(db, 0);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+  sqlite3_collation_needed(db, nullptr, &CollationNeeded);
+  ENGINE_RETURN_IF_ERROR(functions::RegisterFunctions(db));
+  ENGINE_RETURN_IF_ERROR(connection.Exec("PRAGMA foreign_keys = ON", "enabling foreign keys"));
+  return connection.Exec("PRAGMA synchronous = NORMAL", "setting synchronous mode");
+}
+
+Result<std::unique_ptr<Connection>> OpenConnection(const std::string& path, int flags) {
+  sqlite3* db = nullptr;
+  int result = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+  if (result != SQLITE_OK) {
+    std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+    sqlite3_close_v2(db);
+    return Status::File("The database file " + Quoted(path) + " cannot be opened: " + message +
+                        ".");
+  }
+  return std::make_unique<Connection>(db);
+}
+
+// One integer from a pragma or query.
+Result<std::int64_t> QueryInteger(Connection& connection, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(connection.handle(), sql, -1, &statement, nullptr) != SQLITE_OK) {
+    return connection.LastError();
+  }
+  int result = sqlite3_step(statement);
+  std::int64_t value = result == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+  sqlite3_finalize(statement);
+  if (result != SQLITE_ROW && result != SQLITE_DONE) return connection.LastError();
+  return value;
+}
+
+// The description of the SQLite failure just met on `connection` while
+// opening `path`.
+Status OpenFailure(const std::string& path, Connection& connection) {
+  const int code = sqlite3_errcode(connection.handle()) & 0xff;
+  const std::string message = sqlite3_errmsg(connection.handle());
+  switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Status::Error(StatusCode::busy,
+                           "The database file " + Quoted(path) + " is locked by another process.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+      return Status::File("The database file " + Quoted(path) + " is damaged: " + message + ".");
+    default:
+      return Status::File("The database file " + Quoted(path) + " cannot be read: " + message +
+                          ".");
+  }
+}
+
+// Our catalog: the application id, a catalog version we know, and a schema
+// that SQLite can read.
+Status CheckCatalog(const std::string& path, Connection& connection) {
+  auto applicationId = QueryInteger(connection, "PRAGMA application_id");
+  if (!applicationId.ok()) return OpenFailure(path, connection);
+  if (*applicationId != catalog::kApplicationId) {
+    return Status::File("The file " + Quoted(path) +
+                        " is a SQLite database without the catalog of this program; it is not "
+                        "a database file of ours.");
+  }
+  auto version = QueryInteger(connection, "PRAGMA user_version");
+  if (!version.ok()) return OpenFailure(path, connection);
+  if (*version > catalog::kCatalogVersion) {
+    return Status::File("The database file " + Quoted(path) + " has catalog version " +
+                        std::to_string(*version) + ", newer than version " +
+                        std::to_string(catalog::kCatalogVersion) + " that this program reads.");
+  }
+  if (*version < 1) {
+    return Status::File("The database file " + Quoted(path) +
+                        " is damaged: its catalog version is missing.");
+  }
+  auto objects = QueryInteger(connection, "SELECT count(*) FROM sqlite_schema");
+  if (!objects.ok()) return OpenFailure(path, connection);
+  return Status::Ok();
+}
+
+// Another process holding a write lock keeps the file from being changed;
+// waiting the busy timeout here reports that at once rather than at the
+// first statement.
+Status CheckNotLocked(const std::string& path, Connection& connection) {
+  if (sqlite3_exec(connection.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
+    return OpenFailure(path, connection);
+  }
+  sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return Status::Ok();
+}
+
+Status UseWal(const std::string& path, Connection& connection) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(connection.handle(), "PRAGMA journal_mode = WAL", -1, &statement,
+                         nullptr) != SQLITE_OK) {
+    return OpenFailure(path, connection);
+  }
+  int result = sqlite3_step(statement);
+  std::string mode;
+  if (result == SQLITE_ROW) {
+    mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  if (result != SQLITE_ROW) return OpenFailure(path, connection);
+  if (strcasecmp(mode.c_str(), "wal") != 0) {
+    return Status::File("The database file " + Quoted(path) +
+                        " cannot use write-ahead journaling (journal mode " + mode + ").");
+  }
+  return Status::Ok();
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Write-protected: the file itself, or its folder (where the journal goes).
+bool IsWriteProtected(const std::string& path) {
+  return access(path.c_str(), W_OK) != 0 || access(FolderOf(path).c_str(), W_OK) != 0;
+}
+
+Status RemoveSideFiles(const std::string& path) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::string side = path + suffix;
+    if (unlink(side.c_str()) != 0 && errno != ENOENT) {
+      return Status::File("The stale file " + Quoted(side) +
+                          " cannot be removed: " + ErrnoText(errno) + ".");
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Result<OpenedFile> CreateDatabaseFile(const std::string& path, const std::string& locale) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0) {
+    return Status::File("The file " + Quoted(path) +
+                        " already exists; a new database is not made over it.");
+  }
+  ENGINE_RETURN_IF_ERROR(RemoveSideFiles(path));
+  // O_EXCL: the file is ours alone, even if another process races to make it.
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      return Status::File("The file " + Quoted(path) +
+                          " already exists; a new database is not made over it.");
+    }
+    return Status::File("The database file " + Quoted(path) +
+                        " cannot be created: " + ErrnoText(errno) + ".");
+  }
+  close(fd);
+
+  auto made = [&]() -> Result<OpenedFile> {
+    auto connection = OpenConnection(path, SQLITE_OPEN_READWRITE);
+    if (!connection.ok()) return connection.status();
+    ENGINE_RETURN_IF_ERROR(ConfigureConnection(**connection, kDefaultBusyTimeoutMs));
+    ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
+    Connection& c = **connection;
+    ENGINE_RETURN_IF_ERROR(c.Begin());
+    Status filled = c.Exec("PRAGMA application_id = " + std::to_string(catalog::kApplicationId),
+                           "marking the file");
+    if (filled.ok()) {
+      filled = c.Exec("PRAGMA user_version = " + std::to_string(catalog::kCatalogVersion),
+                      "marking the catalog version");
+    }
+    if (filled.ok()) filled = catalog::CreateCatalog(c, locale);
+    if (filled.ok()) filled = c.Commit();
+    if (!filled.ok()) {
+      c.Rollback();
+      return Status::File("The database file " + Quoted(path) +
+                          " cannot be created: " + filled.description());
+    }
+    return OpenedFile{std::move(*connection), false};
+  }();
+  if (!made.ok()) {
+    unlink(path.c_str());
+    (void)RemoveSideFiles(path);
+  }
+  return made;
 }
 
 Result<OpenedFile> OpenDatabaseFile(const std::string& path) {
-  return Status::Internal("Opening '" + path + "' is not built yet.");
+  return OpenDatabaseFile(path, OpenOptions{});
 }
 
-Status LoadCatalog(Connection&, catalog::Catalog&) { return Status::Ok(); }
+Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& options) {
+  FileInfo info = InspectFile(path);
+  ENGINE_RETURN_IF_ERROR(RefuseFileKind(path, info));
+  ENGINE_RETURN_IF_ERROR(CheckSqliteHeader(path, info));
 
-Status CloseDatabaseFile(std::unique_ptr<Connection>) { return Status::Ok(); }
+  const bool readOnly = options.readOnly || IsWriteProtected(path);
+  auto connection = OpenConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+  if (!connection.ok()) return connection.status();
+  if (!ConfigureConnection(**connection, options.busyTimeoutMs).ok()) {
+    return OpenFailure(path, **connection);
+  }
+  ENGINE_RETURN_IF_ERROR(CheckCatalog(path, **connection));
+  if (!readOnly) {
+    ENGINE_RETURN_IF_ERROR(CheckNotLocked(path, **connection));
+    ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
+  }
+  return OpenedFile{std::move(*connection), readOnly};
+}
+
+Status LoadCatalog(Connection& connection, catalog::Catalog& catalog) {
+  return catalog::ReadCatalog(connection, catalog);
+}
+
+Status CloseDatabaseFile(std::unique_ptr<Connection> connection) {
+  if (connection == nullptr) return Status::Ok();
+  connection->Rollback();
+  connection->ClearCache();
+  sqlite3* db = connection->handle();
+  if (sqlite3_db_readonly(db, "main") == 0) {
+    // Back to a rollback journal: this checkpoints the WAL and removes the
+    // side files. When another connection still uses the file it stays in
+    // WAL mode, and the last one to close does this; no need to wait.
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+  }
+  return Status::Ok();  // the Connection's destructor closes the handle
+}
 
 }  // namespace engine

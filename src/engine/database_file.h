@@ -5,8 +5,10 @@
 // SQLite file, anything else) lives here, so that reading genuine files can
 // slot in later. Every connection made here is configured alike: WAL with
 // synchronous=NORMAL, foreign keys on, a busy timeout, defensive mode on,
-// trusted_schema off, extension loading off, and the engine's functions and
-// collation registered.
+// trusted_schema off, double-quoted strings off (a quoted name is always a
+// name), extension loading off, and the engine's functions and collation
+// registered. A cleanly closed file is left in rollback-journal mode with no
+// side files, so that a write-protected copy can be read without creating any.
 #pragma once
 
 #include <memory>
@@ -18,20 +20,32 @@
 
 namespace engine {
 
+// How long a statement waits for a file that another process holds locked.
+inline constexpr int kDefaultBusyTimeoutMs = 5000;
+
 struct OpenedFile {
   std::unique_ptr<Connection> connection;
   bool readOnly = false;
 };
 
+struct OpenOptions {
+  bool readOnly = false;  // open read-only even when the file could be written
+  int busyTimeoutMs = kDefaultBusyTimeoutMs;
+};
+
 // Makes a new file at `path` with an empty catalog; fails if `path` exists.
-// Stale -wal, -shm and -journal files of that path are removed first.
+// Stale -wal, -shm and -journal files of that path are removed first. On any
+// failure nothing is left at `path`.
 Result<OpenedFile> CreateDatabaseFile(const std::string& path, const std::string& locale);
 
 // Opens an existing file of ours. Each refusal has its own description naming
-// the path: missing, a directory, not a SQLite file, a SQLite file without our
-// catalog, a genuine Jet or ACE file, a newer catalog version, locked, damaged.
-// Nothing is written to a file that fails to open.
+// the path: missing, a directory, empty, not a SQLite file, a SQLite file
+// without our catalog, a genuine Jet or ACE file (naming its engine version),
+// a newer catalog version, locked by another process, damaged. Nothing is
+// written to a file that fails to open. A write-protected file, or one in a
+// write-protected folder, opens read-only (OpenedFile::readOnly).
 Result<OpenedFile> OpenDatabaseFile(const std::string& path);
+Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& options);
 
 // Reads the catalog of an open file into memory.
 Status LoadCatalog(Connection& connection, catalog::Catalog& catalog);

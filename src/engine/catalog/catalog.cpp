@@ -1,17 +1,142 @@
 #include "engine/catalog/catalog.h"
 
+#include <unicode/unistr.h>
+
+#include <algorithm>
+
 namespace engine::catalog {
 
-std::string FoldName(std::string_view name) { return std::string(name); }
+namespace {
 
-const Table* Catalog::FindTable(std::string_view) const { return nullptr; }
-const StoredQuery* Catalog::FindQuery(std::string_view) const { return nullptr; }
-const Relation* Catalog::FindRelation(std::string_view) const { return nullptr; }
-const Index* Catalog::FindIndexAnyTable(std::string_view) const { return nullptr; }
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+template <typename Map>
+auto* FindIn(Map& map, std::string_view name) {
+  auto found = map.find(FoldName(name));
+  return found == map.end() ? nullptr : &found->second;
+}
+
+}  // namespace
+
+// Names are folded with ICU's full case folding, so that é and É are one
+// name as in Jet; plain ASCII names, the common case, skip ICU.
+std::string FoldName(std::string_view name) {
+  if (IsAscii(name)) {
+    std::string folded(name);
+    for (char& c : folded) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+  }
+  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(name.data(), static_cast<std::int32_t>(name.size())));
+  text.foldCase();
+  std::string folded;
+  text.toUTF8String(folded);
+  return folded;
+}
+
+const Column* Table::FindColumn(std::string_view columnName) const {
+  std::string folded = FoldName(columnName);
+  for (const Column& column : columns) {
+    if (FoldName(column.name) == folded) return &column;
+  }
+  return nullptr;
+}
+
+const Index* Table::FindIndex(std::string_view indexName) const {
+  std::string folded = FoldName(indexName);
+  for (const Index& index : indexes) {
+    if (FoldName(index.name) == folded) return &index;
+  }
+  return nullptr;
+}
+
+const Index* Table::PrimaryKey() const {
+  for (const Index& index : indexes) {
+    if (index.primary) return &index;
+  }
+  return nullptr;
+}
+
+const Column* Table::CounterColumn() const {
+  for (const Column& column : columns) {
+    if (column.counter) return &column;
+  }
+  return nullptr;
+}
+
+const Table* Catalog::FindTable(std::string_view name) const { return FindIn(tables_, name); }
+
+const StoredQuery* Catalog::FindQuery(std::string_view name) const {
+  return FindIn(queries_, name);
+}
+
+const Relation* Catalog::FindRelation(std::string_view name) const {
+  return FindIn(relations_, name);
+}
+
+const Index* Catalog::FindIndexAnyTable(std::string_view name) const {
+  for (const auto& [key, table] : tables_) {
+    if (const Index* index = table.FindIndex(name)) return index;
+  }
+  return nullptr;
+}
+
+bool Catalog::NameInUse(std::string_view name) const {
+  std::string folded = FoldName(name);
+  return tables_.count(folded) != 0 || queries_.count(folded) != 0 || relations_.count(folded) != 0;
+}
+
+std::vector<const Relation*> Catalog::RelationsFrom(std::string_view table) const {
+  std::string folded = FoldName(table);
+  std::vector<const Relation*> found;
+  for (const auto& [key, relation] : relations_) {
+    if (FoldName(relation.table) == folded) found.push_back(&relation);
+  }
+  return found;
+}
+
+std::vector<const Relation*> Catalog::RelationsTo(std::string_view table) const {
+  std::string folded = FoldName(table);
+  std::vector<const Relation*> found;
+  for (const auto& [key, relation] : relations_) {
+    if (FoldName(relation.referencedTable) == folded) found.push_back(&relation);
+  }
+  return found;
+}
+
+Table* Catalog::MutableTable(std::string_view name) { return FindIn(tables_, name); }
+
+void Catalog::PutTable(Table table) {
+  std::string key = FoldName(table.name);
+  tables_.insert_or_assign(std::move(key), std::move(table));
+}
+
+void Catalog::RemoveTable(std::string_view name) { tables_.erase(FoldName(name)); }
+
+void Catalog::PutQuery(StoredQuery query) {
+  std::string key = FoldName(query.name);
+  queries_.insert_or_assign(std::move(key), std::move(query));
+}
+
+void Catalog::RemoveQuery(std::string_view name) { queries_.erase(FoldName(name)); }
+
+void Catalog::PutRelation(Relation relation) {
+  std::string key = FoldName(relation.name);
+  relations_.insert_or_assign(std::move(key), std::move(relation));
+}
+
+void Catalog::RemoveRelation(std::string_view name) { relations_.erase(FoldName(name)); }
+
 void Catalog::Clear() {
   tables_.clear();
   queries_.clear();
   relations_.clear();
+  locale.clear();
 }
 
 }  // namespace engine::catalog

@@ -29,7 +29,8 @@ struct Column {
   JetType type = JetType::jetLong;
   bool counter = false;   // COUNTER: numbered by the engine
   int size = 0;           // TEXT(n), BINARY(n)
-  bool required = false;  // NOT NULL, or a field of the primary key
+  bool required = false;  // NOT NULL, or a field of the primary key or of a DISALLOW NULL index
+  bool notNull = false;   // NOT NULL as declared (kept when an index that required it goes)
 };
 
 struct IndexColumn {
@@ -49,11 +50,13 @@ struct Index {
 };
 
 struct Table {
+  std::int64_t id = 0;  // MSysObjects.Id
   std::string name;
   std::string sqliteName;
   std::vector<Column> columns;  // in table order
   std::vector<Index> indexes;
   std::int64_t nextCounter = 1;  // the next COUNTER number, never reused
+  bool system = false;           // a catalog table (MSys...): readable, never changed
 
   const Column* FindColumn(std::string_view name) const;
   const Index* FindIndex(std::string_view name) const;
@@ -72,6 +75,7 @@ struct Relation {
 };
 
 struct StoredQuery {
+  std::int64_t id = 0;  // MSysObjects.Id
   std::string name;
   std::string sql;  // the Jet SQL text as it was stored
 };

@@ -1,0 +1,575 @@
+#include "engine/catalog/catalog_store.h"
+
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/catalog/sql_statement.h"
+
+namespace engine::catalog {
+
+namespace {
+
+// ---- The catalog tables --------------------------------------------------
+
+constexpr const char* kCatalogSchema = R"sql(
+CREATE TABLE "MSysObjects" (
+  "Id" INTEGER PRIMARY KEY, "ParentId" INTEGER NOT NULL, "Name" TEXT NOT NULL,
+  "Type" INTEGER NOT NULL, "Flags" INTEGER NOT NULL,
+  "DateCreate" REAL NOT NULL, "DateUpdate" REAL NOT NULL) STRICT;
+CREATE TABLE "MSysRelationships" (
+  "ccolumn" INTEGER NOT NULL, "grbit" INTEGER NOT NULL, "icolumn" INTEGER NOT NULL,
+  "szColumn" TEXT NOT NULL, "szObject" TEXT NOT NULL, "szReferencedColumn" TEXT NOT NULL,
+  "szReferencedObject" TEXT NOT NULL, "szRelationship" TEXT NOT NULL) STRICT;
+CREATE TABLE "MSysTables" ("TableId" INTEGER PRIMARY KEY, "SqliteName" TEXT NOT NULL) STRICT;
+CREATE TABLE "MSysColumns" (
+  "TableId" INTEGER NOT NULL, "Position" INTEGER NOT NULL, "Name" TEXT NOT NULL,
+  "SqliteName" TEXT NOT NULL, "Type" TEXT NOT NULL, "Size" INTEGER NOT NULL,
+  "NotNull" INTEGER NOT NULL, "Counter" INTEGER NOT NULL,
+  PRIMARY KEY ("TableId", "Position")) STRICT;
+CREATE TABLE "MSysIndexes" (
+  "SqliteName" TEXT PRIMARY KEY, "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL,
+  "IsPrimary" INTEGER NOT NULL, "IsUnique" INTEGER NOT NULL, "DisallowNull" INTEGER NOT NULL,
+  "IgnoreNulls" INTEGER NOT NULL, "IsForeign" INTEGER NOT NULL) STRICT;
+CREATE TABLE "MSysIndexColumns" (
+  "IndexName" TEXT NOT NULL, "Position" INTEGER NOT NULL, "ColumnName" TEXT NOT NULL,
+  "Descending" INTEGER NOT NULL, PRIMARY KEY ("IndexName", "Position")) STRICT;
+CREATE TABLE "MSysQueryTexts" ("ObjectId" INTEGER PRIMARY KEY, "Sql" TEXT NOT NULL) STRICT;
+CREATE TABLE "MSysCounters" ("TableId" INTEGER PRIMARY KEY, "NextValue" INTEGER NOT NULL) STRICT;
+CREATE TABLE "MSysProperties" ("Name" TEXT PRIMARY KEY, "Value" TEXT NOT NULL) STRICT;
+)sql";
+
+struct SystemColumn {
+  const char* name;
+  JetType type;
+};
+
+struct SystemTable {
+  const char* name;
+  std::vector<SystemColumn> columns;
+};
+
+// The catalog tables as the queries see them.
+const std::vector<SystemTable>& SystemTables() {
+  using enum JetType;
+  static const std::vector<SystemTable> tables = {
+      {"MSysObjects",
+       {{"Id", jetLong},
+        {"ParentId", jetLong},
+        {"Name", jetText},
+        {"Type", jetShort},
+        {"Flags", jetLong},
+        {"DateCreate", jetDateTime},
+        {"DateUpdate", jetDateTime}}},
+      {"MSysRelationships",
+       {{"ccolumn", jetLong},
+        {"grbit", jetLong},
+        {"icolumn", jetLong},
+        {"szColumn", jetText},
+        {"szObject", jetText},
+        {"szReferencedColumn", jetText},
+        {"szReferencedObject", jetText},
+        {"szRelationship", jetText}}},
+      {"MSysTables", {{"TableId", jetLong}, {"SqliteName", jetText}}},
+      {"MSysColumns",
+       {{"TableId", jetLong},
+        {"Position", jetLong},
+        {"Name", jetText},
+        {"SqliteName", jetText},
+        {"Type", jetText},
+        {"Size", jetLong},
+        {"NotNull", jetBit},
+        {"Counter", jetBit}}},
+      {"MSysIndexes",
+       {{"SqliteName", jetText},
+        {"TableId", jetLong},
+        {"Name", jetText},
+        {"IsPrimary", jetBit},
+        {"IsUnique", jetBit},
+        {"DisallowNull", jetBit},
+        {"IgnoreNulls", jetBit},
+        {"IsForeign", jetBit}}},
+      {"MSysIndexColumns",
+       {{"IndexName", jetText},
+        {"Position", jetLong},
+        {"ColumnName", jetText},
+        {"Descending", jetBit}}},
+      {"MSysQueryTexts", {{"ObjectId", jetLong}, {"Sql", jetMemo}}},
+      {"MSysCounters", {{"TableId", jetLong}, {"NextValue", jetLong}}},
+      {"MSysProperties", {{"Name", jetText}, {"Value", jetMemo}}},
+  };
+  return tables;
+}
+
+Table SystemTableModel(const SystemTable& system) {
+  Table table;
+  table.name = system.name;
+  table.sqliteName = system.name;
+  table.system = true;
+  for (const SystemColumn& column : system.columns) {
+    Column model;
+    model.name = column.name;
+    model.sqliteName = column.name;
+    model.type = column.type;
+    model.size = column.type == JetType::jetText ? 255 : 0;
+    table.columns.push_back(std::move(model));
+  }
+  return table;
+}
+
+// ---- Jet types as the catalog stores them --------------------------------
+
+struct TypeName {
+  JetType type;
+  const char* name;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {JetType::jetBit, "BIT"},           {JetType::jetByte, "BYTE"},
+    {JetType::jetShort, "SHORT"},       {JetType::jetLong, "LONG"},
+    {JetType::jetCurrency, "CURRENCY"}, {JetType::jetSingle, "SINGLE"},
+    {JetType::jetDouble, "DOUBLE"},     {JetType::jetDateTime, "DATETIME"},
+    {JetType::jetText, "TEXT"},         {JetType::jetMemo, "MEMO"},
+    {JetType::jetBinary, "BINARY"},     {JetType::jetLongBinary, "LONGBINARY"},
+    {JetType::jetGuid, "GUID"},
+};
+
+const char* StoredTypeName(JetType type) {
+  for (const TypeName& entry : kTypeNames) {
+    if (entry.type == type) return entry.name;
+  }
+  return "?";
+}
+
+bool ParseStoredType(std::string_view name, JetType& type) {
+  for (const TypeName& entry : kTypeNames) {
+    if (name == entry.name) {
+      type = entry.type;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Dates ---------------------------------------------------------------
+
+// Days from 1970-01-01 to the civil date (proleptic Gregorian).
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2 ? 1 : 0;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const auto yoe = static_cast<unsigned>(year - era * 400);
+  const unsigned doy = (153 * (month + (month > 2 ? -3u : 9u)) + 2) / 5 + day - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+// Now, local time, as a date serial (days since 12/30/1899), to the second.
+double NowSerial() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::int64_t days =
+      DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                    static_cast<unsigned>(local.tm_mday)) -
+      DaysFromCivil(1899, 12, 30);
+  const int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return static_cast<double>(days) + seconds / 86400.0;
+}
+
+// ---- Locale ----------------------------------------------------------------
+
+// The value of `key` in a locale string ";LANGID=0x0409;CP=1252;COUNTRY=0".
+std::string LocalePart(std::string_view locale, std::string_view key) {
+  std::size_t start = 0;
+  while (start <= locale.size()) {
+    std::size_t end = locale.find(';', start);
+    if (end == std::string_view::npos) end = locale.size();
+    std::string_view part = locale.substr(start, end - start);
+    std::size_t equals = part.find('=');
+    if (equals != std::string_view::npos) {
+      std::string_view name = part.substr(0, equals);
+      if (name.size() == key.size() && FoldName(name) == FoldName(key)) {
+        return std::string(part.substr(equals + 1));
+      }
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+// ---- Writers ----------------------------------------------------------------
+
+Result<std::int64_t> InsertObject(Connection& connection, std::string_view name, int type,
+                                  std::int64_t flags) {
+  SqlStatement insert(connection,
+                      "INSERT INTO \"MSysObjects\" (\"ParentId\", \"Name\", \"Type\", \"Flags\", "
+                      "\"DateCreate\", \"DateUpdate\") VALUES (0, ?1, ?2, ?3, ?4, ?4)");
+  const double now = NowSerial();
+  insert.Bind(1, name).Bind(2, type).Bind(3, flags).Bind(4, now);
+  ENGINE_RETURN_IF_ERROR(insert.Run());
+  return static_cast<std::int64_t>(sqlite3_last_insert_rowid(connection.handle()));
+}
+
+Status InsertColumns(Connection& connection, const Table& table) {
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    const Column& column = table.columns[i];
+    SqlStatement insert(connection,
+                        "INSERT INTO \"MSysColumns\" (\"TableId\", \"Position\", \"Name\", "
+                        "\"SqliteName\", \"Type\", \"Size\", \"NotNull\", \"Counter\") "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    insert.Bind(1, table.id)
+        .Bind(2, static_cast<std::int64_t>(i))
+        .Bind(3, column.name)
+        .Bind(4, column.sqliteName)
+        .Bind(5, StoredTypeName(column.type))
+        .Bind(6, column.size)
+        .Bind(7, column.notNull ? 1 : 0)
+        .Bind(8, column.counter ? 1 : 0);
+    ENGINE_RETURN_IF_ERROR(insert.Run());
+  }
+  return Status::Ok();
+}
+
+Status InsertIndexRows(Connection& connection, const Table& table, const Index& index) {
+  SqlStatement insert(connection,
+                      "INSERT INTO \"MSysIndexes\" (\"SqliteName\", \"TableId\", \"Name\", "
+                      "\"IsPrimary\", \"IsUnique\", \"DisallowNull\", \"IgnoreNulls\", "
+                      "\"IsForeign\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  insert.Bind(1, index.sqliteName)
+      .Bind(2, table.id)
+      .Bind(3, index.name)
+      .Bind(4, index.primary ? 1 : 0)
+      .Bind(5, index.unique ? 1 : 0)
+      .Bind(6, index.disallowNull ? 1 : 0)
+      .Bind(7, index.ignoreNulls ? 1 : 0)
+      .Bind(8, index.foreign ? 1 : 0);
+  ENGINE_RETURN_IF_ERROR(insert.Run());
+  for (std::size_t i = 0; i < index.columns.size(); ++i) {
+    SqlStatement column(connection,
+                        "INSERT INTO \"MSysIndexColumns\" (\"IndexName\", \"Position\", "
+                        "\"ColumnName\", \"Descending\") VALUES (?1, ?2, ?3, ?4)");
+    column.Bind(1, index.sqliteName)
+        .Bind(2, static_cast<std::int64_t>(i))
+        .Bind(3, index.columns[i].name)
+        .Bind(4, index.columns[i].descending ? 1 : 0);
+    ENGINE_RETURN_IF_ERROR(column.Run());
+  }
+  return Status::Ok();
+}
+
+Status Delete(Connection& connection, const char* sql, std::int64_t key) {
+  SqlStatement statement(connection, sql);
+  statement.Bind(1, key);
+  return statement.Run();
+}
+
+Status Delete(Connection& connection, const char* sql, std::string_view key) {
+  SqlStatement statement(connection, sql);
+  statement.Bind(1, key);
+  return statement.Run();
+}
+
+// ---- Readers ----------------------------------------------------------------
+
+Status ReadProperties(Connection& connection, Catalog& catalog) {
+  SqlStatement select(connection,
+                      "SELECT \"Value\" FROM \"MSysProperties\" WHERE \"Name\" = 'Locale'");
+  while (select.Step()) catalog.locale = select.Text(0);
+  return select.status();
+}
+
+Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables) {
+  SqlStatement select(connection,
+                      "SELECT \"TableId\", \"Name\", \"SqliteName\", \"Type\", \"Size\", "
+                      "\"NotNull\", \"Counter\" FROM \"MSysColumns\" "
+                      "ORDER BY \"TableId\", \"Position\"");
+  while (select.Step()) {
+    auto table = tables.find(select.Integer(0));
+    if (table == tables.end()) continue;
+    Column column;
+    column.name = select.Text(1);
+    column.sqliteName = select.Text(2);
+    if (!ParseStoredType(select.Text(3), column.type)) {
+      return Status::File("The catalog holds an unknown type '" + select.Text(3) + "' for field '" +
+                          column.name + "' of table '" + table->second.name +
+                          "'; the file is damaged.");
+    }
+    column.size = static_cast<int>(select.Integer(4));
+    column.notNull = select.Integer(5) != 0;
+    column.required = column.notNull;
+    column.counter = select.Integer(6) != 0;
+    table->second.columns.push_back(std::move(column));
+  }
+  return select.status();
+}
+
+Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables) {
+  std::map<std::string, std::vector<IndexColumn>> columns;
+  {
+    SqlStatement select(connection,
+                        "SELECT \"IndexName\", \"ColumnName\", \"Descending\" "
+                        "FROM \"MSysIndexColumns\" ORDER BY \"IndexName\", \"Position\"");
+    while (select.Step()) {
+      columns[select.Text(0)].push_back(IndexColumn{select.Text(1), select.Integer(2) != 0});
+    }
+    ENGINE_RETURN_IF_ERROR(select.status());
+  }
+  SqlStatement select(connection,
+                      "SELECT \"SqliteName\", \"TableId\", \"Name\", \"IsPrimary\", \"IsUnique\", "
+                      "\"DisallowNull\", \"IgnoreNulls\", \"IsForeign\" FROM \"MSysIndexes\" "
+                      "ORDER BY \"TableId\", rowid");
+  while (select.Step()) {
+    auto table = tables.find(select.Integer(1));
+    if (table == tables.end()) continue;
+    Index index;
+    index.sqliteName = select.Text(0);
+    index.name = select.Text(2);
+    index.primary = select.Integer(3) != 0;
+    index.unique = select.Integer(4) != 0;
+    index.disallowNull = select.Integer(5) != 0;
+    index.ignoreNulls = select.Integer(6) != 0;
+    index.foreign = select.Integer(7) != 0;
+    index.columns = std::move(columns[index.sqliteName]);
+    table->second.indexes.push_back(std::move(index));
+  }
+  return select.status();
+}
+
+Status ReadCounters(Connection& connection, std::map<std::int64_t, Table>& tables) {
+  SqlStatement select(connection, "SELECT \"TableId\", \"NextValue\" FROM \"MSysCounters\"");
+  while (select.Step()) {
+    auto table = tables.find(select.Integer(0));
+    if (table != tables.end()) table->second.nextCounter = select.Integer(1);
+  }
+  return select.status();
+}
+
+Status ReadRelations(Connection& connection, Catalog& catalog) {
+  SqlStatement select(
+      connection,
+      "SELECT o.\"Name\", r.\"szObject\", r.\"szColumn\", r.\"szReferencedObject\", "
+      "r.\"szReferencedColumn\" FROM \"MSysObjects\" o JOIN \"MSysRelationships\" r "
+      "ON r.\"szRelationship\" = o.\"Name\" WHERE o.\"Type\" = 8 "
+      "ORDER BY o.\"Id\", r.\"icolumn\"");
+  std::map<std::string, Relation> relations;
+  while (select.Step()) {
+    Relation& relation = relations[select.Text(0)];
+    relation.name = select.Text(0);
+    relation.table = select.Text(1);
+    relation.columns.push_back(select.Text(2));
+    relation.referencedTable = select.Text(3);
+    relation.referencedColumns.push_back(select.Text(4));
+  }
+  ENGINE_RETURN_IF_ERROR(select.status());
+  for (auto& [name, relation] : relations) catalog.PutRelation(std::move(relation));
+  return Status::Ok();
+}
+
+Status ReadQueries(Connection& connection, Catalog& catalog) {
+  SqlStatement select(
+      connection,
+      "SELECT o.\"Id\", o.\"Name\", q.\"Sql\" FROM \"MSysObjects\" o "
+      "JOIN \"MSysQueryTexts\" q ON q.\"ObjectId\" = o.\"Id\" WHERE o.\"Type\" = 5");
+  while (select.Step()) {
+    StoredQuery query;
+    query.id = select.Integer(0);
+    query.name = select.Text(1);
+    query.sql = select.Text(2);
+    catalog.PutQuery(std::move(query));
+  }
+  return select.status();
+}
+
+// A field is required when declared NOT NULL or when an index that is a
+// primary key or DISALLOW NULL covers it.
+void DeriveRequired(Table& table) {
+  for (Column& column : table.columns) column.required = column.notNull;
+  for (const Index& index : table.indexes) {
+    if (!index.primary && !index.disallowNull) continue;
+    for (const IndexColumn& indexColumn : index.columns) {
+      for (Column& column : table.columns) {
+        if (FoldName(column.name) == FoldName(indexColumn.name)) column.required = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Status CreateCatalog(Connection& connection, std::string_view locale) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(connection.Exec(kCatalogSchema, "creating the catalog"));
+  for (const SystemTable& system : SystemTables()) {
+    auto id = InsertObject(connection, system.name, kTableObject, kSystemTableFlags);
+    if (!id.ok()) return id.status();
+  }
+  const std::pair<const char*, std::string> properties[] = {
+      {"Locale", std::string(locale)},
+      {"LangId", LocalePart(locale, "LANGID")},
+      {"CodePage", LocalePart(locale, "CP")},
+      {"Country", LocalePart(locale, "COUNTRY")},
+  };
+  for (const auto& [name, value] : properties) {
+    SqlStatement insert(connection,
+                        "INSERT INTO \"MSysProperties\" (\"Name\", \"Value\") VALUES (?1, ?2)");
+    insert.Bind(1, name).Bind(2, value);
+    ENGINE_RETURN_IF_ERROR(insert.Run());
+  }
+  return Status::Ok();
+}
+
+Status ReadCatalog(Connection& connection, Catalog& catalog) {
+  catalog.Clear();
+  ENGINE_RETURN_IF_ERROR(ReadProperties(connection, catalog));
+  std::map<std::int64_t, Table> tables;
+  {
+    SqlStatement select(connection,
+                        "SELECT \"Id\", \"Name\", \"Flags\" FROM \"MSysObjects\" "
+                        "WHERE \"Type\" = 1 ORDER BY \"Id\"");
+    while (select.Step()) {
+      if (select.Integer(2) != 0) continue;  // the catalog tables, described below
+      Table table;
+      table.id = select.Integer(0);
+      table.name = select.Text(1);
+      tables.emplace(table.id, std::move(table));
+    }
+    ENGINE_RETURN_IF_ERROR(select.status());
+  }
+  ENGINE_RETURN_IF_ERROR(ReadColumns(connection, tables));
+  ENGINE_RETURN_IF_ERROR(ReadIndexes(connection, tables));
+  ENGINE_RETURN_IF_ERROR(ReadCounters(connection, tables));
+  {
+    SqlStatement select(connection, "SELECT \"TableId\", \"SqliteName\" FROM \"MSysTables\"");
+    while (select.Step()) {
+      auto table = tables.find(select.Integer(0));
+      if (table != tables.end()) table->second.sqliteName = select.Text(1);
+    }
+    ENGINE_RETURN_IF_ERROR(select.status());
+  }
+  for (auto& [id, table] : tables) {
+    DeriveRequired(table);
+    catalog.PutTable(std::move(table));
+  }
+  for (const SystemTable& system : SystemTables()) catalog.PutTable(SystemTableModel(system));
+  ENGINE_RETURN_IF_ERROR(ReadRelations(connection, catalog));
+  return ReadQueries(connection, catalog);
+}
+
+Status InsertTable(Connection& connection, Table& table) {
+  CatalogWriteScope scope(connection);
+  auto id = InsertObject(connection, table.name, kTableObject, 0);
+  if (!id.ok()) return id.status();
+  table.id = *id;
+  SqlStatement name(connection,
+                    "INSERT INTO \"MSysTables\" (\"TableId\", \"SqliteName\") VALUES (?1, ?2)");
+  name.Bind(1, table.id).Bind(2, table.sqliteName);
+  ENGINE_RETURN_IF_ERROR(name.Run());
+  ENGINE_RETURN_IF_ERROR(InsertColumns(connection, table));
+  for (const Index& index : table.indexes) {
+    ENGINE_RETURN_IF_ERROR(InsertIndexRows(connection, table, index));
+  }
+  if (table.CounterColumn() == nullptr) return Status::Ok();
+  SqlStatement counter(connection,
+                       "INSERT INTO \"MSysCounters\" (\"TableId\", \"NextValue\") VALUES (?1, ?2)");
+  counter.Bind(1, table.id).Bind(2, table.nextCounter);
+  return counter.Run();
+}
+
+Status DeleteTable(Connection& connection, const Table& table) {
+  CatalogWriteScope scope(connection);
+  for (const Index& index : table.indexes) ENGINE_RETURN_IF_ERROR(DeleteIndex(connection, index));
+  ENGINE_RETURN_IF_ERROR(
+      Delete(connection, "DELETE FROM \"MSysColumns\" WHERE \"TableId\" = ?1", table.id));
+  ENGINE_RETURN_IF_ERROR(
+      Delete(connection, "DELETE FROM \"MSysCounters\" WHERE \"TableId\" = ?1", table.id));
+  ENGINE_RETURN_IF_ERROR(
+      Delete(connection, "DELETE FROM \"MSysTables\" WHERE \"TableId\" = ?1", table.id));
+  return Delete(connection, "DELETE FROM \"MSysObjects\" WHERE \"Id\" = ?1", table.id);
+}
+
+Status InsertIndex(Connection& connection, const Table& table, const Index& index) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(InsertIndexRows(connection, table, index));
+  return TouchObject(connection, table.id);
+}
+
+Status DeleteIndex(Connection& connection, const Index& index) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(Delete(
+      connection, "DELETE FROM \"MSysIndexColumns\" WHERE \"IndexName\" = ?1", index.sqliteName));
+  return Delete(connection, "DELETE FROM \"MSysIndexes\" WHERE \"SqliteName\" = ?1",
+                index.sqliteName);
+}
+
+Status InsertRelation(Connection& connection, const Relation& relation) {
+  CatalogWriteScope scope(connection);
+  auto id = InsertObject(connection, relation.name, kRelationObject, 0);
+  if (!id.ok()) return id.status();
+  const auto count = static_cast<std::int64_t>(relation.columns.size());
+  for (std::size_t i = 0; i < relation.columns.size(); ++i) {
+    SqlStatement insert(connection,
+                        "INSERT INTO \"MSysRelationships\" (\"ccolumn\", \"grbit\", \"icolumn\", "
+                        "\"szColumn\", \"szObject\", \"szReferencedColumn\", "
+                        "\"szReferencedObject\", \"szRelationship\") "
+                        "VALUES (?1, 0, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insert.Bind(1, count)
+        .Bind(2, static_cast<std::int64_t>(i))
+        .Bind(3, relation.columns[i])
+        .Bind(4, relation.table)
+        .Bind(5, relation.referencedColumns[i])
+        .Bind(6, relation.referencedTable)
+        .Bind(7, relation.name);
+    ENGINE_RETURN_IF_ERROR(insert.Run());
+  }
+  return Status::Ok();
+}
+
+Status DeleteRelation(Connection& connection, const Relation& relation) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(Delete(connection,
+                                "DELETE FROM \"MSysRelationships\" WHERE \"szRelationship\" = ?1",
+                                relation.name));
+  return Delete(connection, "DELETE FROM \"MSysObjects\" WHERE \"Type\" = 8 AND \"Name\" = ?1",
+                relation.name);
+}
+
+Status InsertQuery(Connection& connection, StoredQuery& query) {
+  CatalogWriteScope scope(connection);
+  auto id = InsertObject(connection, query.name, kQueryObject, 0);
+  if (!id.ok()) return id.status();
+  query.id = *id;
+  SqlStatement insert(connection,
+                      "INSERT INTO \"MSysQueryTexts\" (\"ObjectId\", \"Sql\") VALUES (?1, ?2)");
+  insert.Bind(1, query.id).Bind(2, query.sql);
+  return insert.Run();
+}
+
+Status DeleteQuery(Connection& connection, const StoredQuery& query) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(
+      Delete(connection, "DELETE FROM \"MSysQueryTexts\" WHERE \"ObjectId\" = ?1", query.id));
+  return Delete(connection, "DELETE FROM \"MSysObjects\" WHERE \"Id\" = ?1", query.id);
+}
+
+Status SaveCounter(Connection& connection, const Table& table) {
+  CatalogWriteScope scope(connection);
+  auto update =
+      connection.Prepare("UPDATE \"MSysCounters\" SET \"NextValue\" = ?1 WHERE \"TableId\" = ?2");
+  if (!update.ok()) return update.status();
+  sqlite3_stmt* statement = update->get();
+  sqlite3_bind_int64(statement, 1, table.nextCounter);
+  sqlite3_bind_int64(statement, 2, table.id);
+  if (sqlite3_step(statement) != SQLITE_DONE) return connection.LastError("saving a counter");
+  return Status::Ok();
+}
+
+Status TouchObject(Connection& connection, std::int64_t id) {
+  CatalogWriteScope scope(connection);
+  SqlStatement update(connection,
+                      "UPDATE \"MSysObjects\" SET \"DateUpdate\" = ?1 WHERE \"Id\" = ?2");
+  update.Bind(1, NowSerial()).Bind(2, id);
+  return update.Run();
+}
+
+}  // namespace engine::catalog

@@ -1,0 +1,71 @@
+// CatalogStore: the MSys catalog tables of a database file, read and written.
+//
+// The Jet schema lives in tables whose names begin with MSys:
+//   MSysObjects        every table (Type 1), stored query (Type 5) and relation
+//                      (Type 8) with Id, ParentId, Name, Type, Flags (0 for the
+//                      user's objects), DateCreate and DateUpdate (date serials);
+//                      the catalog tables themselves are listed as system tables
+//   MSysRelationships  one row per field pair of each relation, with Jet's columns
+//   MSysTables         the SQLite name that stores each table
+//   MSysColumns        the fields of each table with their Jet types
+//   MSysIndexes, MSysIndexColumns   each table's indexes and their fields
+//   MSysQueryTexts     the Jet SQL text of each stored query
+//   MSysCounters       the next COUNTER number of each table that has one
+//   MSysProperties     the locale string and its parts
+// Every writer here runs inside the caller's transaction and opens a
+// CatalogWriteScope itself; no other code can change these tables.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/catalog/catalog.h"
+#include "engine/connection.h"
+#include "engine/status.h"
+
+namespace engine::catalog {
+
+// PRAGMA application_id of our files ("Klvr") and PRAGMA user_version, the
+// catalog version this program writes and the newest it reads.
+inline constexpr std::int32_t kApplicationId = 0x4B6C7672;
+inline constexpr int kCatalogVersion = 1;
+
+// MSysObjects.Type codes, as in Jet.
+inline constexpr int kTableObject = 1;
+inline constexpr int kQueryObject = 5;
+inline constexpr int kRelationObject = 8;
+// MSysObjects.Flags of the catalog tables (Jet's flags for system tables).
+inline constexpr std::int64_t kSystemTableFlags = -2147483646;
+
+// Makes the catalog tables of a new, empty file and keeps the locale string.
+Status CreateCatalog(Connection& connection, std::string_view locale);
+
+// Replaces `catalog` by the catalog held in the file, the catalog tables
+// themselves included (flagged as system tables).
+Status ReadCatalog(Connection& connection, Catalog& catalog);
+
+// Adds the table's MSysObjects row (setting table.id), its fields, indexes and
+// counter row.
+Status InsertTable(Connection& connection, Table& table);
+// Removes every catalog row of the table: object, fields, indexes, counter.
+Status DeleteTable(Connection& connection, const Table& table);
+
+Status InsertIndex(Connection& connection, const Table& table, const Index& index);
+Status DeleteIndex(Connection& connection, const Index& index);
+
+// Adds the relation's MSysObjects row and its MSysRelationships rows.
+Status InsertRelation(Connection& connection, const Relation& relation);
+Status DeleteRelation(Connection& connection, const Relation& relation);
+
+Status InsertQuery(Connection& connection, StoredQuery& query);
+Status DeleteQuery(Connection& connection, const StoredQuery& query);
+
+// Writes table.nextCounter back to the file within the running transaction.
+// The data statements call it after numbering new records, so that a number
+// is never handed out twice, also after deletes.
+Status SaveCounter(Connection& connection, const Table& table);
+
+// Marks the object's DateUpdate as now (after a change to its design).
+Status TouchObject(Connection& connection, std::int64_t id);
+
+}  // namespace engine::catalog

@@ -1,0 +1,244 @@
+// The life of a database file: creating, the refusals of Open, locks,
+// write protection, and a clean close.
+#include "engine/database_file.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/catalog/catalog_store.h"
+#include "engine/database.h"
+#include "temp_folder.h"
+
+namespace engine {
+namespace {
+
+using kelvra_test::TempFolder;
+namespace fs = std::filesystem;
+
+constexpr const char* kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool HasSideFiles(const std::string& path) {
+  return fs::exists(path + "-wal") || fs::exists(path + "-shm") || fs::exists(path + "-journal");
+}
+
+// Runs SQL on a plain SQLite connection (no engine) to build odd files.
+void RawExec(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+      << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string MakeDatabase(const TempFolder& folder, const std::string& name) {
+  std::string path = folder.File(name);
+  auto made = Database::Create(path, kLocale);
+  EXPECT_TRUE(made.ok()) << made.status().description();
+  return path;
+}
+
+TEST(DatabaseFileTest, CreateMakesOurCatalogAndCloseLeavesNoSideFiles) {
+  TempFolder folder;
+  std::string path = folder.File("new.mdb");
+  {
+    auto made = Database::Create(path, kLocale);
+    ASSERT_TRUE(made.ok()) << made.status().description();
+    EXPECT_FALSE((*made)->IsReadOnly());
+    EXPECT_EQ((*made)->catalog().locale, kLocale);
+    const catalog::Table* objects = (*made)->catalog().FindTable("msysobjects");
+    ASSERT_NE(objects, nullptr);
+    EXPECT_TRUE(objects->system);
+    EXPECT_EQ(objects->columns.size(), 7u);
+  }
+  EXPECT_FALSE(HasSideFiles(path));
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT (SELECT application_id FROM pragma_application_id), "
+                               "(SELECT user_version FROM pragma_user_version), "
+                               "(SELECT count(*) FROM MSysObjects WHERE Type = 1 AND Flags <> 0), "
+                               "(SELECT count(*) FROM MSysObjects WHERE Flags = 0)",
+                               -1, &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(statement, 0), catalog::kApplicationId);
+  EXPECT_EQ(sqlite3_column_int(statement, 1), catalog::kCatalogVersion);
+  EXPECT_EQ(sqlite3_column_int(statement, 2), 9);  // the catalog tables, listed as system tables
+  EXPECT_EQ(sqlite3_column_int(statement, 3), 0);  // no object of the user's yet
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+
+  auto reopened = Database::Open(path);
+  ASSERT_TRUE(reopened.ok()) << reopened.status().description();
+  EXPECT_EQ((*reopened)->catalog().locale, kLocale);
+}
+
+TEST(DatabaseFileTest, CreateRefusesAnExistingPathAndRemovesStaleSideFiles) {
+  TempFolder folder;
+  std::string existing = folder.Write("old.mdb", "keep me");
+  auto refused = Database::Create(existing, kLocale);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.status().description(),
+            "The file '" + existing + "' already exists; a new database is not made over it.");
+  EXPECT_EQ(ReadAll(existing), "keep me");
+
+  // Side files that a dead process left must never be replayed into the new file.
+  std::string path = folder.File("fresh.mdb");
+  folder.Write("fresh.mdb-wal", std::string(4096, 'x'));
+  folder.Write("fresh.mdb-journal", std::string(512, 'y'));
+  folder.Write("fresh.mdb-shm", std::string(100, 'z'));
+  auto made = Database::Create(path, kLocale);
+  ASSERT_TRUE(made.ok()) << made.status().description();
+  EXPECT_TRUE((*made)->TableExists("MSysObjects"));
+  ASSERT_TRUE((*made)->Close().ok());
+  EXPECT_FALSE(HasSideFiles(path));
+}
+
+TEST(DatabaseFileTest, OpenRefusesWhatIsNotOneOfOurFiles) {
+  TempFolder folder;
+  const std::string genuine = KELVRA_GENUINE_DIR;
+  std::string notOurs = folder.File("plain.sqlite");
+  RawExec(notOurs, "CREATE TABLE t (a)");
+  std::string newer = MakeDatabase(folder, "newer.mdb");
+  RawExec(newer, "PRAGMA user_version = 2");
+  std::string truncated = MakeDatabase(folder, "truncated.mdb");
+  RawExec(truncated,
+          "PRAGMA journal_mode = DELETE; CREATE TABLE pad (x); "
+          "INSERT INTO pad VALUES (zeroblob(20000))");
+  const std::string header = ReadAll(truncated).substr(0, 100);
+  const auto pages = (static_cast<unsigned char>(header[30]) << 8) |
+                     static_cast<unsigned char>(header[31]);  // the page count, big-endian
+  fs::resize_file(truncated, 8192);
+  std::string folderPath = folder.File("sub.mdb");
+  fs::create_directory(folderPath);
+
+  struct Case {
+    std::string path;
+    std::string description;
+  } cases[] = {
+      {folder.File("missing.mdb"),
+       "The database file '" + folder.File("missing.mdb") + "' does not exist."},
+      {folderPath, "'" + folderPath + "' is a folder, not a database file."},
+      {folder.Write("empty.mdb", ""),
+       "The file '" + folder.File("empty.mdb") + "' is empty; it is not a database file."},
+      {folder.Write("text.mdb", "CREATE TABLE t (a LONG);\n"),
+       "The file '" + folder.File("text.mdb") + "' is not a database file."},
+      {notOurs, "The file '" + notOurs +
+                    "' is a SQLite database without the catalog of this program; it is not a "
+                    "database file of ours."},
+      {genuine + "/adox_jet4.mdb", "'" + genuine +
+                                       "/adox_jet4.mdb' is a genuine Jet 4 database file; only "
+                                       "database files made by this program can be opened."},
+      {genuine + "/testV1997.mdb", "'" + genuine +
+                                       "/testV1997.mdb' is a genuine Jet 3 database file; only "
+                                       "database files made by this program can be opened."},
+      {genuine + "/indexTestV2010.accdb",
+       "'" + genuine +
+           "/indexTestV2010.accdb' is a genuine ACE 14 database file; only database files made "
+           "by this program can be opened."},
+      {newer, "The database file '" + newer +
+                  "' has catalog version 2, newer than version 1 that this program reads."},
+      {truncated, "The database file '" + truncated + "' is damaged: it holds 2 of its " +
+                      std::to_string(pages) + " pages (it was cut short)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool existed = fs::exists(c.path) && fs::is_regular_file(c.path);
+    std::string before = existed ? ReadAll(c.path) : "";
+    auto opened = Database::Open(c.path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.status().description(), c.description);
+    EXPECT_FALSE(HasSideFiles(c.path));
+    if (existed) {
+      EXPECT_EQ(ReadAll(c.path), before) << "a refused file was written";
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder.File("missing.mdb"))) << "Open created a file";
+}
+
+TEST(DatabaseFileTest, ADamagedPageIsReportedAsDamage) {
+  TempFolder folder;
+  std::string path = MakeDatabase(folder, "damaged.mdb");
+  // Overwrite the first page after the header: the schema can no longer be read.
+  std::string bytes = ReadAll(path);
+  ASSERT_GT(bytes.size(), 4096u);
+  for (std::size_t i = 100; i < 4096; ++i) bytes[i] = '\x5a';
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  auto opened = Database::Open(path);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.status().code(), StatusCode::fileError);
+  EXPECT_NE(opened.status().description().find("'" + path + "' is damaged"), std::string::npos)
+      << opened.status().description();
+}
+
+TEST(DatabaseFileTest, AFileLockedByAnotherWriterIsReportedAsLocked) {
+  TempFolder folder;
+  std::string path = MakeDatabase(folder, "locked.mdb");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(other, "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  OpenOptions options;
+  options.busyTimeoutMs = 100;
+  auto opened = OpenDatabaseFile(path, options);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.status().code(), StatusCode::busy);
+  EXPECT_EQ(opened.status().description(),
+            "The database file '" + path + "' is locked by another process.");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  auto free = OpenDatabaseFile(path, options);
+  EXPECT_TRUE(free.ok()) << free.status().description();
+}
+
+TEST(DatabaseFileTest, AReadOnlyDatabaseRefusesChangesButAnswersLookups) {
+  TempFolder folder;
+  std::string path = MakeDatabase(folder, "ro.mdb");
+  std::string before = ReadAll(path);
+  auto opened = Database::Open(path, /*readOnly=*/true);
+  ASSERT_TRUE(opened.ok()) << opened.status().description();
+  Database& database = **opened;
+  EXPECT_TRUE(database.IsReadOnly());
+  EXPECT_TRUE(database.TableExists("MSysObjects"));
+  const std::string refusal = "The database '" + path + "' is read-only; it cannot be changed.";
+  auto executed = database.Execute("DROP TABLE t");
+  ASSERT_FALSE(executed.ok());
+  EXPECT_EQ(executed.status().code(), StatusCode::readOnly);
+  EXPECT_EQ(executed.status().description(), refusal);
+  EXPECT_EQ(database.DeleteQuery("q").description(), refusal);
+  ASSERT_TRUE(database.Close().ok());
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_FALSE(HasSideFiles(path));
+}
+
+TEST(DatabaseFileTest, AWriteProtectedFolderOpensReadOnly) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
+  TempFolder folder;
+  std::string path = MakeDatabase(folder, "protected.mdb");
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(path, fs::perms::owner_read);
+  auto opened = Database::Open(path);
+  ASSERT_TRUE(opened.ok()) << opened.status().description();
+  EXPECT_TRUE((*opened)->IsReadOnly());
+  EXPECT_EQ((*opened)->Execute("DROP TABLE t").status().code(), StatusCode::readOnly);
+}
+
+}  // namespace
+}  // namespace engine
