@@ -1,13 +1,38 @@
 #include "engine/translate/query_runner.h"
 
+#include <utility>
+
+#include "engine/database.h"
+#include "engine/translate/query_translator.h"
+#include "engine/translate/sqlite_cursor.h"
+
 namespace engine::translate {
 
-Result<std::unique_ptr<Cursor>> OpenCursor(Database&, const ast::SelectStatement&) {
-  return Status::Internal("Queries are not built yet.");
+Result<std::unique_ptr<Cursor>> OpenCursor(Database& database, const ast::SelectStatement& query) {
+  auto context = std::make_unique<TranslationContext>(database);
+  auto translated = TranslateSelectStatement(query, *context);
+  if (!translated.ok()) return translated.status();
+  return SqliteCursor::Open(std::move(context), *translated);
 }
 
-Status CheckQuery(Database&, const ast::SelectStatement&) {
-  return Status::Internal("Queries are not built yet.");
+Status CheckQuery(Database& database, const ast::SelectStatement& query) {
+  TranslationContext context(database);
+  // A query with PARAMETERS is stored as it is: it names values that only
+  // whoever runs it can supply.
+  if (!query.parameters.empty()) return Status::Ok();
+  auto translated = TranslateSelectStatement(query, context);
+  if (!translated.ok()) return translated.status();
+  // Preparing it proves that the SQL is sound without reading a record.
+  sqlite3* db = database.connection().handle();
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, translated->sql.c_str(), static_cast<int>(translated->sql.size()),
+                              &statement, nullptr);
+  Status status =
+      rc == SQLITE_OK
+          ? Status::Ok()
+          : Status::Internal(std::string("The query does not prepare: ") + sqlite3_errmsg(db));
+  sqlite3_finalize(statement);
+  return status;
 }
 
 }  // namespace engine::translate

@@ -1,13 +1,485 @@
 #include "engine/translate/query_translator.h"
 
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "engine/functions/function_table.h"
+#include "engine/functions/registry.h"
+#include "engine/translate/crosstab_translator.h"
+#include "engine/translate/expression_text.h"
+#include "engine/translate/expression_translator.h"
+#include "engine/translate/quote_identifier.h"
+#include "engine/translate/source_translator.h"
+#include "engine/translate/type_rules.h"
+
 namespace engine::translate {
 
-Result<TranslatedQuery> TranslateQuery(const ast::Query&, const Scope*, TranslationContext&) {
-  return Status::Internal("Queries are not translated yet.");
+namespace {
+
+constexpr const char* kRankColumn = "jet_rank";
+constexpr const char* kTotalColumn = "jet_total";
+
+std::string ColumnName(std::size_t i) { return "c" + std::to_string(i); }
+std::string KeyName(std::size_t i) { return "k" + std::to_string(i); }
+
+std::string Collated(const std::string& sql) {
+  return sql + " COLLATE " + functions::kGeneralCollation;
 }
 
-Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement&, TranslationContext&) {
-  return Status::Internal("Queries are not translated yet.");
+bool HasAggregate(const ast::Expr& expr) {
+  if (expr.kind == ast::ExprKind::call) {
+    const functions::FunctionInfo* info = functions::FindFunction(expr.function);
+    if (info != nullptr && info->aggregate) return true;
+  }
+  for (const ast::ExprPtr& arg : expr.args) {
+    if (arg != nullptr && HasAggregate(*arg)) return true;
+  }
+  return false;
+}
+
+// One result field while the SELECT list is translated.
+struct Item {
+  std::string sql;
+  JetType type = JetType::jetVariant;
+  std::string name;
+  // For a plain field (or one of a star): its source and field name, for
+  // Jet's t.f names when two sources give the same name.
+  const ScopeSource* source = nullptr;
+  std::string fieldName;
+};
+
+struct OrderKey {
+  std::string sql;
+  JetType type = JetType::jetVariant;
+  bool descending = false;
+};
+
+std::string OrderTerm(const std::string& sql, JetType type, bool descending) {
+  std::string term = IsTextType(type) ? Collated(sql) : sql;
+  return descending ? term + " DESC" : term;
+}
+
+std::string NumberText(double value) {
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+// Translates one SELECT of a query (the ORDER BY of the whole query given
+// when the query is this one SELECT).
+class SelectTranslator {
+ public:
+  SelectTranslator(const ast::Select& select, const Scope* parent, TranslationContext& context)
+      : select_(select), scope_(parent), context_(context) {}
+
+  Result<TranslatedQuery> Translate(const std::vector<ast::OrderItem>* orderBy,
+                                    const ast::Transform* transform);
+
+ private:
+  Status Sources();
+  Status Grouping(const std::vector<ast::OrderItem>* orderBy, const ast::Transform* transform);
+  Status Items();
+  Status StarItems(const ast::Expr& star);
+  void NameItems();
+  Status Order(const std::vector<ast::OrderItem>& orderBy);
+  Status DistinctRowKeys();
+  std::string Body(bool withKeys) const;
+  Result<std::string> WithTop(const std::string& body) const;
+
+  const ast::Select& select_;
+  Scope scope_;
+  TranslationContext& context_;
+  std::string from_, where_, having_;
+  std::vector<std::string> groupKeys_;   // the SQL of each GROUP BY expression
+  std::vector<std::string> groupTerms_;  // as GROUP BY lists them
+  std::vector<Item> items_;
+  std::vector<TranslationContext::NamedExpression> aliases_;
+  std::vector<OrderKey> order_;
+  bool distinct_ = false;
+};
+
+Status SelectInto(const ast::Select& select) {
+  return Status::Semantic("A SELECT ... INTO query makes the table '" + *select.intoTable +
+                          "', which changes data; it cannot be opened as a list of records.");
+}
+
+Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::OrderItem>* orderBy,
+                                                    const ast::Transform* transform) {
+  if (select_.intoTable.has_value()) return SelectInto(select_);
+  context_.ResetSelectState();
+  ENGINE_RETURN_IF_ERROR(Sources());
+  ENGINE_RETURN_IF_ERROR(Grouping(orderBy, transform));
+  ENGINE_RETURN_IF_ERROR(Items());
+  if (transform != nullptr) {
+    auto columns = TranslateCrosstabColumns(*transform, scope_, from_, where_, context_);
+    if (!columns.ok()) return columns.status();
+    for (CrosstabColumn& column : *columns) {
+      items_.push_back(
+          Item{std::move(column.sql), column.type, std::move(column.name), nullptr, {}});
+    }
+  }
+  if (select_.having != nullptr) {
+    context_.aggregatesAllowed = true;
+    auto having = TranslateCondition(*select_.having, scope_, context_);
+    if (!having.ok()) return having.status();
+    having_ = std::move(having).value();
+  }
+  distinct_ = select_.quantifier == ast::SetQuantifier::distinct;
+  if (select_.quantifier == ast::SetQuantifier::distinctRow && !context_.grouped) {
+    ENGINE_RETURN_IF_ERROR(DistinctRowKeys());
+  }
+  if (orderBy != nullptr) ENGINE_RETURN_IF_ERROR(Order(*orderBy));
+
+  TranslatedQuery query;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    query.fields.push_back(ResultField{items_[i].name, ColumnName(i), items_[i].type});
+  }
+  if (select_.top.has_value()) {
+    auto sql = WithTop(Body(true));
+    if (!sql.ok()) return sql.status();
+    query.sql = std::move(sql).value();
+  } else {
+    query.sql = Body(false);
+    if (!order_.empty()) {
+      query.sql += " ORDER BY ";
+      for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (i > 0) query.sql += ", ";
+        query.sql += OrderTerm(order_[i].sql, order_[i].type, order_[i].descending);
+      }
+    }
+  }
+  context_.ResetSelectState();
+  return query;
+}
+
+Status SelectTranslator::Sources() {
+  auto from = TranslateFrom(select_.from, scope_, context_);
+  if (!from.ok()) return from.status();
+  from_ = std::move(from).value();
+  if (select_.where != nullptr) {
+    auto where = TranslateCondition(*select_.where, scope_, context_);
+    if (!where.ok()) return where.status();
+    where_ = std::move(where).value();
+  }
+  return Status::Ok();
+}
+
+Status SelectTranslator::Grouping(const std::vector<ast::OrderItem>* orderBy,
+                                  const ast::Transform* transform) {
+  bool aggregates = transform != nullptr || (select_.having != nullptr);
+  for (const ast::SelectItem& item : select_.items) {
+    aggregates = aggregates || HasAggregate(*item.expr);
+  }
+  if (orderBy != nullptr) {
+    for (const ast::OrderItem& order : *orderBy) {
+      aggregates = aggregates || HasAggregate(*order.expr);
+    }
+  }
+  bool grouped = aggregates || !select_.groupBy.empty();
+  // Expressions repeated from the GROUP BY (and ORDER BY terms matched to
+  // DISTINCT items) are recognised by their SQL, so equal literals share a parameter.
+  context_.shareEqualParameters = grouped || select_.quantifier == ast::SetQuantifier::distinct;
+  for (const ast::ExprPtr& expr : select_.groupBy) {
+    auto key = TranslateExpression(*expr, scope_, context_);
+    if (!key.ok()) return key.status();
+    groupTerms_.push_back(IsTextType(key->type) ? Collated(key->sql) : key->sql);
+    groupKeys_.push_back(std::move(key->sql));
+  }
+  context_.grouped = grouped;
+  context_.groupKeys = &groupKeys_;
+  return Status::Ok();
+}
+
+Status SelectTranslator::Items() {
+  context_.aggregatesAllowed = true;
+  context_.selectAliases = &aliases_;
+  for (const ast::SelectItem& item : select_.items) {
+    if (item.expr->kind == ast::ExprKind::star) {
+      ENGINE_RETURN_IF_ERROR(StarItems(*item.expr));
+      continue;
+    }
+    auto translated = TranslateExpression(*item.expr, scope_, context_);
+    if (!translated.ok()) return translated.status();
+    Item added{translated->sql, translated->type, item.alias, nullptr, {}};
+    if (item.expr->kind == ast::ExprKind::name) {
+      auto resolved = scope_.Resolve(item.expr->name);
+      if (resolved.ok() && resolved->depth == 0) {
+        added.source = resolved->source;
+        added.fieldName = resolved->column->name;
+      }
+    }
+    if (!item.alias.empty()) {
+      aliases_.push_back({item.alias, translated->sql, translated->type});
+    }
+    items_.push_back(std::move(added));
+  }
+  NameItems();
+  return Status::Ok();
+}
+
+Status SelectTranslator::StarItems(const ast::Expr& star) {
+  auto add = [&](const ScopeSource& source) -> Status {
+    for (const ScopeColumn& column : source.columns) {
+      std::string sql = QuoteIdentifier(source.sqlAlias) + "." + QuoteIdentifier(column.sqlName);
+      if (context_.grouped) {
+        bool inGroup = false;
+        for (const std::string& key : groupKeys_) inGroup = inGroup || key == sql;
+        if (!inGroup) {
+          return Status::Semantic("The query does not include the field '" + column.name +
+                                  "' (selected with '*') as part of an aggregate function or "
+                                  "of its GROUP BY clause.");
+        }
+      }
+      items_.push_back(Item{sql, column.type, {}, &source, column.name});
+    }
+    return Status::Ok();
+  };
+  if (star.name.empty()) {
+    if (scope_.sources().empty()) {
+      return Status::Semantic("SELECT * needs a FROM clause with at least one table.");
+    }
+    for (const ScopeSource& source : scope_.sources()) ENGINE_RETURN_IF_ERROR(add(source));
+    return Status::Ok();
+  }
+  const ScopeSource* source = nullptr;
+  for (const ScopeSource& candidate : scope_.sources()) {
+    if (catalog::FoldName(candidate.name) == catalog::FoldName(JoinName(star.name))) {
+      source = &candidate;
+    }
+  }
+  if (source == nullptr) {
+    return Status::Semantic("Unknown table '" + JoinName(star.name) + "' in '" +
+                            ExpressionText(star) + "'.");
+  }
+  return add(*source);
+}
+
+// Jet's result names: the alias; a field's own name, or t.f when another
+// field of the result from another source has that name; Expr1000, ... for
+// the rest, numbered in order.
+void SelectTranslator::NameItems() {
+  context_.ResetExprNames();
+  for (Item& item : items_) {
+    if (!item.name.empty()) continue;
+    if (item.source == nullptr) {
+      item.name = context_.NextExprName();
+      continue;
+    }
+    std::string folded = catalog::FoldName(item.fieldName);
+    bool shared = false;
+    for (const Item& other : items_) {
+      shared = shared || (other.source != nullptr && other.source != item.source &&
+                          catalog::FoldName(other.fieldName) == folded);
+    }
+    item.name = shared ? item.source->name + "." + item.fieldName : item.fieldName;
+  }
+}
+
+Status SelectTranslator::Order(const std::vector<ast::OrderItem>& orderBy) {
+  context_.aggregatesAllowed = context_.grouped;
+  for (const ast::OrderItem& order : orderBy) {
+    auto key = TranslateExpression(*order.expr, scope_, context_);
+    if (!key.ok()) return key.status();
+    if (distinct_) {
+      // Jet orders DISTINCT results only by fields that the result holds.
+      bool selected = false;
+      for (const Item& item : items_) selected = selected || item.sql == key->sql;
+      if (!selected) {
+        return Status::Semantic("The ORDER BY expression '" + ExpressionText(*order.expr) +
+                                "' conflicts with DISTINCT: it is no field of the result.");
+      }
+    }
+    order_.push_back(OrderKey{std::move(key->sql), key->type, order.descending});
+  }
+  return Status::Ok();
+}
+
+// DISTINCTROW: on more than one source, records that agree in every field of
+// the sources whose fields are selected appear once.
+Status SelectTranslator::DistinctRowKeys() {
+  if (scope_.sources().size() < 2) return Status::Ok();
+  std::set<const ScopeSource*> used;
+  for (const Item& item : items_) {
+    for (const ScopeSource& source : scope_.sources()) {
+      std::string prefix = QuoteIdentifier(source.sqlAlias) + ".";
+      if (item.sql.find(prefix) != std::string::npos) used.insert(&source);
+    }
+  }
+  for (const ScopeSource& source : scope_.sources()) {
+    if (used.count(&source) == 0) continue;
+    for (const ScopeColumn& column : source.columns) {
+      std::string sql = QuoteIdentifier(source.sqlAlias) + "." + QuoteIdentifier(column.sqlName);
+      groupTerms_.push_back(IsTextType(column.type) ? Collated(sql) : sql);
+    }
+  }
+  return Status::Ok();
+}
+
+std::string SelectTranslator::Body(bool withKeys) const {
+  std::string sql = distinct_ ? "SELECT DISTINCT " : "SELECT ";
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i > 0) sql += ", ";
+    const Item& item = items_[i];
+    sql += (IsTextType(item.type) ? Collated(item.sql) : item.sql) + " AS " +
+           QuoteIdentifier(ColumnName(i));
+  }
+  if (withKeys && !distinct_) {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+      sql += ", " + order_[i].sql + " AS " + QuoteIdentifier(KeyName(i));
+    }
+  }
+  if (!from_.empty()) sql += " FROM " + from_;
+  if (!where_.empty()) sql += " WHERE " + where_;
+  if (!groupTerms_.empty()) {
+    sql += " GROUP BY ";
+    for (std::size_t i = 0; i < groupTerms_.size(); ++i) {
+      if (i > 0) sql += ", ";
+      sql += groupTerms_[i];
+    }
+  }
+  if (!having_.empty()) sql += " HAVING " + having_;
+  return sql;
+}
+
+// TOP n [PERCENT]: with an ORDER BY, the records ranked within the first n
+// (so ties with the n-th come too); without one, the first n.
+Result<std::string> SelectTranslator::WithTop(const std::string& body) const {
+  const ast::Top& top = *select_.top;
+  if (!(top.count > 0) || (top.percent && top.count > 100) ||
+      (!top.percent && top.count != std::floor(top.count))) {
+    return Status::Semantic("TOP " + NumberText(top.count) + (top.percent ? " PERCENT" : "") +
+                            " is no valid number of records: TOP takes a whole number above 0, "
+                            "TOP ... PERCENT a number above 0 up to 100.");
+  }
+  std::string columns;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i > 0) columns += ", ";
+    columns += QuoteIdentifier(ColumnName(i));
+  }
+  if (order_.empty() && !top.percent) {
+    return "SELECT " + columns + " FROM (" + body + ") LIMIT " + NumberText(top.count);
+  }
+  // The ORDER BY terms over the inner query's columns.
+  std::string terms;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    std::string column;
+    if (distinct_) {
+      for (std::size_t j = 0; j < items_.size() && column.empty(); ++j) {
+        if (items_[j].sql == order_[i].sql) column = QuoteIdentifier(ColumnName(j));
+      }
+    } else {
+      column = QuoteIdentifier(KeyName(i));
+    }
+    if (i > 0) terms += ", ";
+    terms += OrderTerm(column, order_[i].type, order_[i].descending);
+  }
+  std::string rank =
+      order_.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (ORDER BY " + terms + ")";
+  std::string ranked = "SELECT *, " + rank + " AS " + QuoteIdentifier(kRankColumn);
+  std::string limit = NumberText(top.count);
+  if (top.percent) {
+    ranked += ", COUNT(*) OVER () AS " + QuoteIdentifier(kTotalColumn);
+    // The number of records rounded up: n * p / 100, plus one when it has a fraction.
+    std::string share =
+        "(" + QuoteIdentifier(kTotalColumn) + " * " + NumberText(top.count) + " / 100.0)";
+    limit = "(CAST(" + share + " AS INTEGER) + (" + share + " > CAST(" + share + " AS INTEGER)))";
+  }
+  ranked += " FROM (" + body + ")";
+  std::string sql = "SELECT " + columns + " FROM (" + ranked + ") WHERE " +
+                    QuoteIdentifier(kRankColumn) + " <= " + limit;
+  if (!terms.empty()) sql += " ORDER BY " + terms;
+  return sql;
+}
+
+// ---- UNION ----------------------------------------------------------------
+
+bool IsSimpleSelect(const ast::Select& select) { return !select.top.has_value(); }
+
+Result<std::string> UnionOrder(const std::vector<ast::OrderItem>& orderBy,
+                               const std::vector<ResultField>& fields) {
+  std::string sql;
+  for (const ast::OrderItem& order : orderBy) {
+    const ResultField* found = nullptr;
+    if (order.expr->kind == ast::ExprKind::name) {
+      std::string wanted = catalog::FoldName(JoinName(order.expr->name));
+      std::string last = catalog::FoldName(order.expr->name.back());
+      for (const ResultField& field : fields) {
+        std::string name = catalog::FoldName(field.name);
+        if (found == nullptr && (name == wanted || name == last)) found = &field;
+      }
+    }
+    if (found == nullptr) {
+      return Status::Semantic("The ORDER BY of a UNION query must name a field of its result; '" +
+                              ExpressionText(*order.expr) + "' is none.");
+    }
+    sql += sql.empty() ? " ORDER BY " : ", ";
+    sql += OrderTerm(QuoteIdentifier(found->sqlName), found->type, order.descending);
+  }
+  return sql;
+}
+
+Result<TranslatedQuery> TranslateUnion(const ast::Query& query, const Scope* parent,
+                                       TranslationContext& context) {
+  TranslatedQuery result;
+  for (std::size_t i = 0; i < query.selects.size(); ++i) {
+    const ast::Select& select = query.selects[i];
+    SelectTranslator translator(select, parent, context);
+    auto member = translator.Translate(nullptr, nullptr);
+    if (!member.ok()) return member.status();
+    if (i == 0) {
+      result.fields = member->fields;
+    } else {
+      if (member->fields.size() != result.fields.size()) {
+        return Status::Semantic(
+            "The number of fields in the SELECTs of the UNION query does not match: the first "
+            "selects " +
+            std::to_string(result.fields.size()) + ", SELECT " + std::to_string(i + 1) +
+            " selects " + std::to_string(member->fields.size()) + ".");
+      }
+      for (std::size_t f = 0; f < result.fields.size(); ++f) {
+        result.fields[f].type = UnionType(result.fields[f].type, member->fields[f].type);
+      }
+      result.sql += query.unionAll[i - 1] ? " UNION ALL " : " UNION ";
+    }
+    result.sql += IsSimpleSelect(select) ? member->sql : "SELECT * FROM (" + member->sql + ")";
+  }
+  auto order = UnionOrder(query.orderBy, result.fields);
+  if (!order.ok()) return order.status();
+  result.sql += *order;
+  return result;
+}
+
+}  // namespace
+
+Result<TranslatedQuery> TranslateQuery(const ast::Query& query, const Scope* parent,
+                                       TranslationContext& context) {
+  if (query.selects.empty()) return Status::Internal("A query without a SELECT.");
+  if (query.selects.size() > 1) return TranslateUnion(query, parent, context);
+  SelectTranslator translator(query.selects[0], parent, context);
+  return translator.Translate(&query.orderBy, nullptr);
+}
+
+Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement& statement,
+                                                 TranslationContext& context) {
+  if (!statement.parameters.empty()) {
+    std::string names;
+    for (const ast::Parameter& parameter : statement.parameters) {
+      names += (names.empty() ? "'" : ", '") + parameter.name + "'";
+    }
+    return Status::Semantic("The query needs values for its parameters " + names +
+                            ", which a script cannot supply.");
+  }
+  if (const auto* query = std::get_if<ast::Query>(&statement.body)) {
+    return TranslateQuery(*query, nullptr, context);
+  }
+  const auto& transform = std::get<ast::Transform>(statement.body);
+  if (transform.select.selects.size() != 1) {
+    return Status::Semantic("The SELECT of a TRANSFORM query cannot be a UNION.");
+  }
+  SelectTranslator translator(transform.select.selects[0], nullptr, context);
+  return translator.Translate(&transform.select.orderBy, &transform);
 }
 
 }  // namespace engine::translate

@@ -1,13 +1,164 @@
 #include "engine/translate/source_translator.h"
 
+#include <utility>
+#include <variant>
+
+#include "engine/database.h"
+#include "engine/sql/parser.h"
+#include "engine/translate/expression_translator.h"
+#include "engine/translate/query_translator.h"
+#include "engine/translate/quote_identifier.h"
+
 namespace engine::translate {
 
-Result<std::string> TranslateSource(const ast::Source&, Scope&, TranslationContext&) {
-  return Status::Internal("Sources are not translated yet.");
+namespace {
+
+// The SQL for a query used as a source, with its result fields as the
+// source's columns.
+std::string DerivedSource(const TranslatedQuery& query, const std::string& name,
+                          TranslationContext& context, ScopeSource& source) {
+  source.name = name;
+  source.sqlAlias = context.NewAlias();
+  for (const ResultField& field : query.fields) {
+    source.columns.push_back(ScopeColumn{field.name, field.sqlName, field.type, nullptr});
+  }
+  return "(" + query.sql + ") AS " + QuoteIdentifier(source.sqlAlias);
 }
 
-Result<std::string> TranslateFrom(const std::vector<ast::SourcePtr>&, Scope&, TranslationContext&) {
-  return Status::Internal("Sources are not translated yet.");
+std::string TableSource(const catalog::Table& table, const std::string& name,
+                        const std::string& schema, TranslationContext& context,
+                        ScopeSource& source) {
+  source.name = name;
+  source.sqlAlias = context.NewAlias();
+  source.table = &table;
+  source.schema = schema;
+  for (const catalog::Column& column : table.columns) {
+    source.columns.push_back(ScopeColumn{column.name, column.sqliteName, column.type, &column});
+  }
+  return QuoteQualified(schema, table.sqliteName) + " AS " + QuoteIdentifier(source.sqlAlias);
+}
+
+// A stored query's text parsed and translated as a subquery of its own.
+Result<TranslatedQuery> StoredQuery(const catalog::StoredQuery& stored,
+                                    TranslationContext& context) {
+  auto wrap = [&](const Status& status) {
+    return Status::Error(
+        status.code() == StatusCode::internal ? StatusCode::internal : StatusCode::semanticError,
+        "The query '" + stored.name + "' cannot be used. " + status.description());
+  };
+  auto parsed = sql::ParseStatement(stored.sql);
+  if (!parsed.ok()) return wrap(parsed.status());
+  const auto* select = std::get_if<ast::SelectStatement>(&*parsed);
+  if (select == nullptr) {
+    return wrap(Status::Semantic("Its stored text is no SELECT or TRANSFORM query."));
+  }
+  ENGINE_RETURN_IF_ERROR(context.EnterStoredQuery(stored.name));
+  TranslationContext::Saved saved = context.SaveSelectState();
+  context.ResetSelectState();
+  auto translated = TranslateSelectStatement(*select, context);
+  context.RestoreSelectState(saved);
+  context.LeaveStoredQuery();
+  if (!translated.ok()) {
+    // The loop's own description names the query already.
+    if (translated.status().description().find("uses itself") != std::string::npos) {
+      return translated.status();
+    }
+    return wrap(translated.status());
+  }
+  return translated;
+}
+
+Result<std::string> NamedSource(const ast::Source& source, Scope& scope,
+                                TranslationContext& context) {
+  std::string name = source.alias.empty() ? source.table : source.alias;
+  ScopeSource added;
+  std::string sql;
+  if (source.file.has_value()) {
+    auto file = context.AttachFile(*source.file);
+    if (!file.ok()) return file.status();
+    const catalog::Table* table = (*file)->catalog->FindTable(source.table);
+    if (table == nullptr) {
+      return Status::Semantic("The table '" + source.table + "' does not exist in the database '" +
+                              *source.file + "'.");
+    }
+    sql = TableSource(*table, name, (*file)->schema, context, added);
+  } else if (const catalog::Table* table = context.database().catalog().FindTable(source.table)) {
+    sql = TableSource(*table, name, "main", context, added);
+  } else if (const catalog::StoredQuery* stored =
+                 context.database().catalog().FindQuery(source.table)) {
+    auto query = StoredQuery(*stored, context);
+    if (!query.ok()) return query.status();
+    sql = DerivedSource(*query, name, context, added);
+  } else {
+    return Status::Semantic("The table or query '" + source.table + "' does not exist.");
+  }
+  ENGINE_RETURN_IF_ERROR(scope.AddSource(std::move(added)));
+  return sql;
+}
+
+std::string_view JoinText(ast::JoinKind kind) {
+  switch (kind) {
+    case ast::JoinKind::left:
+      return " LEFT JOIN ";
+    case ast::JoinKind::right:
+      return " RIGHT JOIN ";
+    default:
+      return " INNER JOIN ";
+  }
+}
+
+Result<std::string> JoinSource(const ast::Source& source, Scope& scope,
+                               TranslationContext& context) {
+  auto left = TranslateSource(*source.left, scope, context);
+  if (!left.ok()) return left;
+  auto right = TranslateSource(*source.right, scope, context);
+  if (!right.ok()) return right;
+  if (source.on == nullptr) {
+    return Status::Syntax("A JOIN needs an ON condition.");
+  }
+  auto on = TranslateCondition(*source.on, scope, context);
+  if (!on.ok()) return on;
+  return "(" + *left + std::string(JoinText(source.join)) + *right + " ON " + *on + ")";
+}
+
+}  // namespace
+
+Result<std::string> TranslateSource(const ast::Source& source, Scope& scope,
+                                    TranslationContext& context) {
+  TranslationContext::Saved saved = context.SaveSelectState();
+  context.ResetSelectState();
+  Result<std::string> result = [&]() -> Result<std::string> {
+    switch (source.kind) {
+      case ast::SourceKind::table:
+        return NamedSource(source, scope, context);
+      case ast::SourceKind::join:
+        return JoinSource(source, scope, context);
+      case ast::SourceKind::derived: {
+        auto query = TranslateQuery(*source.derived, nullptr, context);
+        if (!query.ok()) return query.status();
+        ScopeSource added;
+        std::string sql = DerivedSource(*query, source.alias, context, added);
+        if (source.alias.empty()) added.name = added.sqlAlias;
+        ENGINE_RETURN_IF_ERROR(scope.AddSource(std::move(added)));
+        return sql;
+      }
+    }
+    return Status::Internal("Unknown source kind.");
+  }();
+  context.RestoreSelectState(saved);
+  return result;
+}
+
+Result<std::string> TranslateFrom(const std::vector<ast::SourcePtr>& from, Scope& scope,
+                                  TranslationContext& context) {
+  std::string sql;
+  for (const ast::SourcePtr& source : from) {
+    auto translated = TranslateSource(*source, scope, context);
+    if (!translated.ok()) return translated;
+    if (!sql.empty()) sql += ", ";
+    sql += *translated;
+  }
+  return sql;
 }
 
 }  // namespace engine::translate

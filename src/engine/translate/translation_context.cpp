@@ -63,6 +63,11 @@ TranslationContext::TranslationContext(Database& database) : database_(database)
 TranslationContext::~TranslationContext() { (void)DetachFiles(); }
 
 std::string TranslationContext::AddParameter(Value value) {
+  if (shareEqualParameters) {
+    for (std::size_t i = 0; i < parameters_.size(); ++i) {
+      if (parameters_[i] == value) return "?" + std::to_string(i + 1);
+    }
+  }
   parameters_.push_back(std::move(value));
   return "?" + std::to_string(parameters_.size());
 }

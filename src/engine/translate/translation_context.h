@@ -24,6 +24,7 @@
 
 #include "engine/catalog/catalog.h"
 #include "engine/status.h"
+#include "engine/values/jet_type.h"
 #include "engine/values/value.h"
 
 namespace engine {
@@ -66,6 +67,52 @@ class TranslationContext {
   // Aggregate functions are allowed where the query translator says so (the
   // select list, HAVING, ORDER BY of a SELECT); elsewhere they fail.
   bool aggregatesAllowed = false;
+
+  // Set by the query translator while it translates a grouped SELECT (one
+  // with GROUP BY or aggregates): the SQL of each GROUP BY expression. A
+  // field used outside an aggregate must be part of one of them.
+  const std::vector<std::string>* groupKeys = nullptr;
+  bool grouped = false;
+  // While set, equal literals share one parameter, so that an expression
+  // repeated from the GROUP BY gives the same SQL as there.
+  bool shareEqualParameters = false;
+
+  // The aliased items of the SELECT being translated, which later items and
+  // ORDER BY may use by name where no field of that name exists.
+  struct NamedExpression {
+    std::string name;
+    std::string sql;
+    JetType type = JetType::jetVariant;
+  };
+  const std::vector<NamedExpression>* selectAliases = nullptr;
+
+  // While set, every aggregate counts only the records for which this SQL
+  // condition holds (a crosstab column: the records of one pivot value).
+  std::string aggregateFilter;
+
+  // The per-SELECT settings above, saved around a subquery, which has its own.
+  struct Saved {
+    bool aggregatesAllowed = false;
+    const std::vector<std::string>* groupKeys = nullptr;
+    bool grouped = false;
+    bool shareEqualParameters = false;
+    const std::vector<NamedExpression>* selectAliases = nullptr;
+    std::string aggregateFilter;
+  };
+  Saved SaveSelectState() const {
+    return {aggregatesAllowed,    groupKeys,     grouped,
+            shareEqualParameters, selectAliases, aggregateFilter};
+  }
+  void RestoreSelectState(const Saved& saved) {
+    aggregatesAllowed = saved.aggregatesAllowed;
+    groupKeys = saved.groupKeys;
+    grouped = saved.grouped;
+    shareEqualParameters = saved.shareEqualParameters;
+    selectAliases = saved.selectAliases;
+    aggregateFilter = saved.aggregateFilter;
+  }
+  // Clears the per-SELECT settings for a new SELECT.
+  void ResetSelectState() { RestoreSelectState(Saved{}); }
 
   // Guards the expansion of stored queries: Enter fails with a description
   // naming the query when it is already being expanded (a query that uses

@@ -1,0 +1,135 @@
+#include "engine/translate/crosstab_translator.h"
+
+#include <utility>
+
+#include "engine/database.h"
+#include "engine/functions/registry.h"
+#include "engine/translate/expression_text.h"
+#include "engine/translate/expression_translator.h"
+#include "engine/values/sqlite_value.h"
+#include "engine/values/text_form.h"
+
+namespace engine::translate {
+
+namespace {
+
+// Jet's limit of fields in one query.
+constexpr std::size_t kMaxPivotColumns = 254;
+
+Status TooManyColumns(std::size_t count) {
+  return Status::Semantic("The crosstab query would have " + std::to_string(count) +
+                          " pivot columns; at most " + std::to_string(kMaxPivotColumns) +
+                          " are possible. Narrow it with PIVOT ... IN (...).");
+}
+
+// The value of an IN list entry: a literal, or a negated number.
+Result<Value> ListValue(const ast::Expr& expr) {
+  if (expr.kind == ast::ExprKind::literal) return expr.literal;
+  if (expr.kind == ast::ExprKind::unary && expr.op == ast::Op::negate &&
+      expr.args[0]->kind == ast::ExprKind::literal) {
+    const Value& v = expr.args[0]->literal;
+    switch (v.type()) {
+      case JetType::jetByte:
+      case JetType::jetShort:
+      case JetType::jetLong:
+        return Value::Long(static_cast<std::int32_t>(-v.AsInteger()));
+      case JetType::jetDouble:
+        return Value::Double(-v.AsDouble());
+      default:
+        break;
+    }
+  }
+  return Status::Semantic("The PIVOT ... IN list takes constant values; '" + ExpressionText(expr) +
+                          "' is none.");
+}
+
+// The distinct pivot values of the data, in sort order (Null first).
+Result<std::vector<Value>> DataValues(const TypedSql& pivot, const std::string& from,
+                                      const std::string& where, TranslationContext& context) {
+  std::string key =
+      IsTextType(pivot.type) ? pivot.sql + " COLLATE " + functions::kGeneralCollation : pivot.sql;
+  std::string sql = "SELECT DISTINCT " + key + " FROM " + from;
+  if (!where.empty()) sql += " WHERE " + where;
+  sql += " ORDER BY 1";
+  sqlite3* db = context.database().connection().handle();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) !=
+      SQLITE_OK) {
+    return Status::Internal(std::string("Preparing the pivot values failed: ") +
+                            sqlite3_errmsg(db));
+  }
+  context.BindParameters(statement);
+  std::vector<Value> values;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (values.size() == kMaxPivotColumns) {
+      sqlite3_finalize(statement);
+      return TooManyColumns(kMaxPivotColumns + 1);
+    }
+    values.push_back(ReadColumn(statement, 0, pivot.type));
+  }
+  std::string message = sqlite3_errmsg(db);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) return Status::Semantic(message);
+  return values;
+}
+
+}  // namespace
+
+Result<std::vector<CrosstabColumn>> TranslateCrosstabColumns(const ast::Transform& transform,
+                                                             const Scope& scope,
+                                                             const std::string& from,
+                                                             const std::string& where,
+                                                             TranslationContext& context) {
+  TranslationContext::Saved saved = context.SaveSelectState();
+  context.ResetSelectState();
+  auto pivot = TranslateExpression(*transform.pivot, scope, context);
+  context.RestoreSelectState(saved);
+  if (!pivot.ok()) return pivot.status();
+
+  std::vector<Value> values;
+  if (transform.pivotIn.empty()) {
+    if (from.empty()) return Status::Semantic("A crosstab query needs a FROM clause.");
+    auto found = DataValues(*pivot, from, where, context);
+    if (!found.ok()) return found.status();
+    values = std::move(found).value();
+  } else {
+    if (transform.pivotIn.size() > kMaxPivotColumns) {
+      return TooManyColumns(transform.pivotIn.size());
+    }
+    for (const ast::ExprPtr& entry : transform.pivotIn) {
+      auto value = ListValue(*entry);
+      if (!value.ok()) return value.status();
+      values.push_back(std::move(value).value());
+    }
+  }
+
+  std::vector<CrosstabColumn> columns;
+  for (const Value& value : values) {
+    std::string filter;
+    if (value.IsNull()) {
+      filter = pivot->sql + " IS NULL";
+    } else {
+      std::string parameter = context.AddParameter(value);
+      if (IsTextType(pivot->type) || IsTextType(value.type())) {
+        parameter += std::string(" COLLATE ") + functions::kGeneralCollation;
+      }
+      filter = pivot->sql + " = " + parameter;
+    }
+    context.aggregateFilter = filter;
+    context.aggregatesAllowed = true;
+    auto cell = TranslateExpression(*transform.aggregate, scope, context);
+    context.aggregateFilter.clear();
+    if (!cell.ok()) return cell.status();
+    CrosstabColumn column;
+    column.name = value.IsNull() ? "<>" : VariantText(value);
+    // A group without a record of this value shows an empty cell.
+    column.sql =
+        "(CASE WHEN count(*) FILTER (WHERE " + filter + ") > 0 THEN " + cell->sql + " END)";
+    column.type = cell->type;
+    columns.push_back(std::move(column));
+  }
+  return columns;
+}
+
+}  // namespace engine::translate

@@ -1,0 +1,136 @@
+#include "engine/translate/expression_text.h"
+
+#include "engine/translate/scope.h"
+#include "engine/values/text_form.h"
+
+namespace engine::translate {
+
+namespace {
+
+std::string_view OperatorText(ast::Op op) {
+  switch (op) {
+    case ast::Op::negate:
+      return "-";
+    case ast::Op::identity:
+      return "+";
+    case ast::Op::logicalNot:
+      return "Not ";
+    case ast::Op::power:
+      return " ^ ";
+    case ast::Op::multiply:
+      return " * ";
+    case ast::Op::divide:
+      return " / ";
+    case ast::Op::integerDivide:
+      return " \\ ";
+    case ast::Op::modulo:
+      return " Mod ";
+    case ast::Op::add:
+      return " + ";
+    case ast::Op::subtract:
+      return " - ";
+    case ast::Op::concat:
+      return " & ";
+    case ast::Op::equal:
+      return " = ";
+    case ast::Op::notEqual:
+      return " <> ";
+    case ast::Op::less:
+      return " < ";
+    case ast::Op::greater:
+      return " > ";
+    case ast::Op::lessEqual:
+      return " <= ";
+    case ast::Op::greaterEqual:
+      return " >= ";
+    case ast::Op::logicalAnd:
+      return " And ";
+    case ast::Op::logicalOr:
+      return " Or ";
+    case ast::Op::logicalXor:
+      return " Xor ";
+    case ast::Op::logicalEqv:
+      return " Eqv ";
+    case ast::Op::logicalImp:
+      return " Imp ";
+  }
+  return " ? ";
+}
+
+std::string LiteralText(const Value& value) {
+  switch (value.type()) {
+    case JetType::jetNull:
+      return "Null";
+    case JetType::jetText:
+    case JetType::jetMemo: {
+      std::string text = "\"";
+      for (char c : value.AsText()) {
+        if (c == '"') text += '"';
+        text += c;
+      }
+      return text + "\"";
+    }
+    case JetType::jetDateTime:
+      return "#" + DateTimeText(value.AsDouble()) + "#";
+    case JetType::jetBit:
+      return value.AsInteger() != 0 ? "True" : "False";
+    default:
+      return VariantText(value);
+  }
+}
+
+std::string ArgsText(const std::vector<ast::ExprPtr>& args, std::size_t from) {
+  std::string text;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    if (i > from) text += ", ";
+    text += ExpressionText(*args[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ExpressionText(const ast::Expr& expr) {
+  const auto& args = expr.args;
+  std::string neg = expr.negated ? "Not " : "";
+  switch (expr.kind) {
+    case ast::ExprKind::literal:
+      return LiteralText(expr.literal);
+    case ast::ExprKind::name:
+      return JoinName(expr.name);
+    case ast::ExprKind::star:
+      return expr.name.empty() ? "*" : JoinName(expr.name) + ".*";
+    case ast::ExprKind::unary:
+      return std::string(OperatorText(expr.op)) + ExpressionText(*args[0]);
+    case ast::ExprKind::binary:
+      return ExpressionText(*args[0]) + std::string(OperatorText(expr.op)) +
+             ExpressionText(*args[1]);
+    case ast::ExprKind::call:
+      return expr.function + "(" + ArgsText(args, 0) + ")";
+    case ast::ExprKind::inList:
+      return ExpressionText(*args[0]) + " " + neg + "In (" + ArgsText(args, 1) + ")";
+    case ast::ExprKind::between:
+      return ExpressionText(*args[0]) + " " + neg + "Between " + ExpressionText(*args[1]) +
+             " And " + ExpressionText(*args[2]);
+    case ast::ExprKind::like:
+      return ExpressionText(*args[0]) + " " + neg + "Like " + ExpressionText(*args[1]);
+    case ast::ExprKind::isNull:
+      return ExpressionText(*args[0]) + (expr.negated ? " Is Not Null" : " Is Null");
+    case ast::ExprKind::subquery:
+      return "(SELECT ...)";
+    case ast::ExprKind::exists:
+      return neg + "Exists (SELECT ...)";
+    case ast::ExprKind::inSubquery:
+      return ExpressionText(*args[0]) + " " + neg + "In (SELECT ...)";
+    case ast::ExprKind::quantified: {
+      std::string_view q = expr.quantifier == ast::Quantifier::all    ? "All"
+                           : expr.quantifier == ast::Quantifier::some ? "Some"
+                                                                      : "Any";
+      return ExpressionText(*args[0]) + std::string(OperatorText(expr.op)) + std::string(q) +
+             " (SELECT ...)";
+    }
+  }
+  return "?";
+}
+
+}  // namespace engine::translate

@@ -1,0 +1,76 @@
+#include "engine/translate/sqlite_cursor.h"
+
+#include <utility>
+
+#include "engine/database.h"
+#include "engine/values/sqlite_value.h"
+
+namespace engine::translate {
+
+namespace {
+
+// A failed step: a function's own description for SQLITE_ERROR, else the
+// connection's classification of the error.
+Status StepError(Connection& connection, int rc) {
+  if ((rc & 0xff) == SQLITE_ERROR) {
+    return Status::Semantic(sqlite3_errmsg(connection.handle()));
+  }
+  return connection.LastError("reading the query");
+}
+
+}  // namespace
+
+SqliteCursor::SqliteCursor(std::unique_ptr<TranslationContext> context)
+    : context_(std::move(context)) {}
+
+SqliteCursor::~SqliteCursor() { Finish(); }
+
+void SqliteCursor::Finish() {
+  eof_ = true;
+  if (statement_ != nullptr) {
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+  }
+  // The statement is done: files attached for it may go.
+  if (context_ != nullptr) (void)context_->DetachFiles();
+}
+
+Result<std::unique_ptr<Cursor>> SqliteCursor::Open(std::unique_ptr<TranslationContext> context,
+                                                   const TranslatedQuery& query) {
+  Connection& connection = context->database().connection();
+  std::unique_ptr<SqliteCursor> cursor(new SqliteCursor(std::move(context)));
+  // Prepared for this cursor alone, not taken from the connection's cache:
+  // two cursors may be open on the same text, and a statement that reads an
+  // attached file names a schema that lives only as long as the attachment.
+  sqlite3* db = connection.handle();
+  if (sqlite3_prepare_v2(db, query.sql.c_str(), static_cast<int>(query.sql.size()),
+                         &cursor->statement_, nullptr) != SQLITE_OK) {
+    return connection.LastError("preparing a query");
+  }
+  cursor->context_->BindParameters(cursor->statement_);
+  for (const ResultField& field : query.fields) {
+    cursor->names_.push_back(field.name);
+    cursor->types_.push_back(field.type);
+  }
+  cursor->row_.resize(query.fields.size());
+  cursor->eof_ = false;
+  ENGINE_RETURN_IF_ERROR(cursor->MoveNext());
+  return std::unique_ptr<Cursor>(std::move(cursor));
+}
+
+Status SqliteCursor::MoveNext() {
+  if (eof_) return Status::Ok();
+  int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) {
+    for (std::size_t i = 0; i < row_.size(); ++i) {
+      row_[i] = ReadColumn(statement_, static_cast<int>(i), types_[i]);
+    }
+    return Status::Ok();
+  }
+  Status status =
+      rc == SQLITE_DONE ? Status::Ok() : StepError(context_->database().connection(), rc);
+  Finish();
+  return status;
+}
+
+}  // namespace engine::translate
