@@ -33,4 +33,7 @@ struct FunctionInfo {
 // for an unknown name.
 const FunctionInfo* FindFunction(std::string_view jetName);
 
+// Every entry, for registration and tests.
+std::span<const FunctionInfo> AllFunctions();
+
 }  // namespace engine::functions

@@ -1,7 +1,105 @@
 #include "engine/functions/registry.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/functions/function_impl.h"
+#include "engine/functions/function_state.h"
+#include "engine/functions/function_table.h"
+
 namespace engine::functions {
 
-Status RegisterFunctions(sqlite3*) { return Status::Ok(); }
+namespace {
+
+using StateHolder = std::shared_ptr<FunctionState>;
+
+int CompareGeneral(void* holder, int lengthA, const void* a, int lengthB, const void* b) {
+  const GeneralCollator& collator = *(*static_cast<StateHolder*>(holder))->collator;
+  return collator.Compare(
+      std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lengthA)),
+      std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lengthB)));
+}
+
+void DestroyHolder(void* holder) { delete static_cast<StateHolder*>(holder); }
+void DestroyBinding(void* binding) { delete static_cast<FunctionBinding*>(binding); }
+
+Status SqliteFailure(sqlite3* db, std::string_view what) {
+  return Status::Internal("Registering " + std::string(what) + " failed: " + sqlite3_errmsg(db) +
+                          ".");
+}
+
+Status RegisterCollation(sqlite3* db, const StateHolder& state) {
+  auto* holder = new StateHolder(state);
+  int rc = sqlite3_create_collation_v2(db, kGeneralCollation, SQLITE_UTF8, holder, CompareGeneral,
+                                       DestroyHolder);
+  if (rc != SQLITE_OK) {
+    delete holder;  // SQLite calls no destructor when the registration fails
+    return SqliteFailure(db, kGeneralCollation);
+  }
+  return Status::Ok();
+}
+
+// Registers one implementation for `argCount` SQLite arguments (-1: any).
+Status RegisterOne(sqlite3* db, const FunctionImpl& impl, const StateHolder& state,
+                   std::string_view jetName, bool withTypes, bool isOperator, int argCount) {
+  auto* binding = new FunctionBinding{state, jetName, withTypes, isOperator};
+  int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
+  if (impl.deterministic) flags |= SQLITE_DETERMINISTIC;
+  std::string name(impl.sqliteName);
+  // On failure SQLite calls the destructor itself.
+  int rc = sqlite3_create_function_v2(db, name.c_str(), argCount, flags, binding, impl.scalar,
+                                      impl.step, impl.final, DestroyBinding);
+  if (rc != SQLITE_OK) return SqliteFailure(db, name);
+  return Status::Ok();
+}
+
+const FunctionImpl* FindImpl(std::string_view sqliteName) {
+  for (auto group : {OperatorFunctions(), TextFunctions(), MathFunctions(), ConversionFunctions(),
+                     LogicFunctions(), DateFunctions(), FormatFunctions(), AggregateFunctions()}) {
+    for (const FunctionImpl& impl : group) {
+      if (impl.sqliteName == sqliteName) return &impl;
+    }
+  }
+  return nullptr;
+}
+
+// A function of the table is registered once per allowed argument count, so
+// that SQLite itself refuses any other count; one without an upper limit
+// checks its count itself.
+Status RegisterTableFunction(sqlite3* db, const FunctionInfo& info, const StateHolder& state) {
+  const FunctionImpl* impl = FindImpl(info.sqliteName);
+  if (impl == nullptr) {
+    return Status::Internal("Function " + std::string(info.jetName) + " has no implementation.");
+  }
+  const int perArgument = info.wantsArgTypes ? 2 : 1;
+  if (info.maxArgs < 0) {
+    return RegisterOne(db, *impl, state, info.jetName, info.wantsArgTypes, false, -1);
+  }
+  for (int count = info.minArgs; count <= info.maxArgs; ++count) {
+    ENGINE_RETURN_IF_ERROR(RegisterOne(db, *impl, state, info.jetName, info.wantsArgTypes, false,
+                                       count * perArgument));
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status RegisterFunctions(sqlite3* db) {
+  Result<std::unique_ptr<GeneralCollator>> collator = GeneralCollator::Open();
+  if (!collator.ok()) return collator.status();
+  auto state = std::make_shared<FunctionState>();
+  state->collator = std::move(collator.value());
+
+  ENGINE_RETURN_IF_ERROR(RegisterCollation(db, state));
+  for (const FunctionImpl& impl : OperatorFunctions()) {
+    ENGINE_RETURN_IF_ERROR(RegisterOne(db, impl, state, impl.operatorName, impl.operatorWithTypes,
+                                       true, impl.operatorArgCount));
+  }
+  for (const FunctionInfo& info : AllFunctions()) {
+    ENGINE_RETURN_IF_ERROR(RegisterTableFunction(db, info, state));
+  }
+  return Status::Ok();
+}
 
 }  // namespace engine::functions

@@ -1,0 +1,180 @@
+// Jet's number functions. A Null argument gives Null; numeric text counts
+// as its number; other text, and an argument outside the function's domain
+// (Sqr of a negative number, Log of zero), fail naming the function.
+// Int, Fix, Abs and Round keep the kind of their argument: an integer stays
+// an integer.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/functions/function_args.h"
+#include "engine/functions/function_impl.h"
+
+namespace engine::functions {
+
+namespace {
+
+std::string Shown(double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", x);
+  return buffer;
+}
+
+// Applies `integer` to an integer argument and `real` to any other number,
+// the result of the same kind.
+template <typename IntegerOp, typename RealOp>
+void KeepKind(sqlite3_context* context, int argc, sqlite3_value** argv, IntegerOp integer,
+              RealOp real) {
+  FunctionArgs args(context, argc, argv);
+  if (args.IsNull(0)) return sqlite3_result_null(context);
+  if (sqlite3_value_type(args.raw(0)) == SQLITE_INTEGER) {
+    return sqlite3_result_int64(context, integer(sqlite3_value_int64(args.raw(0))));
+  }
+  std::optional<double> x = args.Number(0);
+  if (!x) return;
+  ResultDouble(args, real(*x));
+}
+
+void Int(sqlite3_context* c, int n, sqlite3_value** v) {
+  KeepKind(
+      c, n, v, [](std::int64_t x) { return x; }, [](double x) { return std::floor(x); });
+}
+void Fix(sqlite3_context* c, int n, sqlite3_value** v) {
+  KeepKind(
+      c, n, v, [](std::int64_t x) { return x; }, [](double x) { return std::trunc(x); });
+}
+void Abs(sqlite3_context* c, int n, sqlite3_value** v) {
+  KeepKind(
+      c, n, v, [](std::int64_t x) { return x < 0 ? -x : x; },
+      [](double x) { return std::fabs(x); });
+}
+
+// Rounds half to even at `decimals` places. The scaled number is seldom
+// exact in binary (2.675 is 2.67499999...), so a scaled fraction within a
+// few units of the last place of one half counts as a half: Round(2.675, 2)
+// is 2.68, as the decimal digits say.
+double RoundDecimals(double x, int decimals) {
+  double scale = std::pow(10.0, decimals);
+  double scaled = x * scale;
+  if (!std::isfinite(scaled)) return x;
+  double floor = std::floor(scaled);
+  double fraction = scaled - floor;
+  double tolerance = 1e-12 * std::fmax(1.0, std::fabs(scaled));
+  double rounded = 0;
+  if (std::fabs(fraction - 0.5) <= tolerance) {
+    rounded = std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+  } else {
+    rounded = std::round(scaled);
+  }
+  return rounded / scale;
+}
+
+void Round(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  FunctionArgs args(context, argc, argv);
+  int decimals = 0;
+  if (args.Has(1)) {
+    if (args.IsNull(1)) return args.Fail("the number of decimal places is Null");
+    std::optional<std::int64_t> given = args.Integer(1, "the number of decimal places", 0, 308);
+    if (!given) return;
+    decimals = static_cast<int>(*given);
+  }
+  if (args.IsNull(0)) return sqlite3_result_null(context);
+  if (sqlite3_value_type(args.raw(0)) == SQLITE_INTEGER) {
+    return sqlite3_result_value(context, args.raw(0));
+  }
+  std::optional<double> x = args.Number(0);
+  if (!x) return;
+  ResultDouble(args, decimals > 15 ? *x : RoundDecimals(*x, decimals));
+}
+
+void Sgn(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  FunctionArgs args(context, argc, argv);
+  if (args.IsNull(0)) return sqlite3_result_null(context);
+  std::optional<double> x = args.Number(0);
+  if (!x) return;
+  sqlite3_result_int(context, (*x > 0) - (*x < 0));
+}
+
+// A function of one real; `domain` (when given) names what the argument
+// must be.
+void Real(sqlite3_context* context, int argc, sqlite3_value** argv, double (*f)(double),
+          bool (*inDomain)(double) = nullptr, const char* domain = nullptr) {
+  FunctionArgs args(context, argc, argv);
+  if (args.IsNull(0)) return sqlite3_result_null(context);
+  std::optional<double> x = args.Number(0);
+  if (!x) return;
+  if (inDomain != nullptr && !inDomain(*x)) {
+    return args.Fail("the number " + Shown(*x) + " is " + domain);
+  }
+  ResultDouble(args, f(*x));
+}
+
+template <double (*f)(double)>
+void Plain(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  Real(context, argc, argv, f);
+}
+
+double Sqrt(double x) { return std::sqrt(x); }
+double Exp(double x) { return std::exp(x); }
+double Log(double x) { return std::log(x); }
+double Sin(double x) { return std::sin(x); }
+double Cos(double x) { return std::cos(x); }
+double Tan(double x) { return std::tan(x); }
+double Atan(double x) { return std::atan(x); }
+
+void Sqr(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  Real(
+      context, argc, argv, Sqrt, [](double x) { return x >= 0; }, "negative");
+}
+
+void Logarithm(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  Real(
+      context, argc, argv, Log, [](double x) { return x > 0; }, "not positive");
+}
+
+// Rnd([n]): the next number of Jet's generator (a 24-bit linear
+// congruential sequence, the same on every connection until reseeded), in
+// [0, 1). n < 0 reseeds from n, so that Rnd(-1) is always the same number;
+// n = 0 repeats the last number; n > 0 or no argument gives the next one.
+void Rnd(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  FunctionArgs args(context, argc, argv);
+  FunctionState& state = args.state();
+  float n = 1;
+  if (args.Has(0)) {
+    if (args.IsNull(0)) return sqlite3_result_null(context);
+    std::optional<double> given = args.Number(0);
+    if (!given) return;
+    n = static_cast<float>(*given);
+  }
+  if (n < 0) {
+    auto bits = std::bit_cast<std::uint32_t>(n);
+    state.randomSeed = (bits + (bits >> 24)) & 0xFFFFFFu;
+  }
+  if (n != 0) state.randomSeed = (state.randomSeed * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+  float value = static_cast<float>(state.randomSeed) / 16777216.0f;
+  sqlite3_result_double(context, static_cast<double>(value));
+}
+
+const FunctionImpl kMathFunctions[] = {
+    {"jet_int", Int},
+    {"jet_fix", Fix},
+    {"jet_abs", Abs},
+    {"jet_round", Round},
+    {"jet_sgn", Sgn},
+    {"jet_sqr", Sqr},
+    {"jet_exp", Plain<Exp>},
+    {"jet_log", Logarithm},
+    {"jet_sin", Plain<Sin>},
+    {"jet_cos", Plain<Cos>},
+    {"jet_tan", Plain<Tan>},
+    {"jet_atn", Plain<Atan>},
+    {.sqliteName = "jet_rnd", .scalar = Rnd, .deterministic = false},
+};
+
+}  // namespace
+
+std::span<const FunctionImpl> MathFunctions() { return kMathFunctions; }
+
+}  // namespace engine::functions
