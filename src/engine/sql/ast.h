@@ -7,6 +7,14 @@
 // grave quotes; comparing names without regard to case is the reader's job.
 // `position` is the byte offset in the statement text where a node begins
 // (-1 when unknown); descriptions use it to say where a problem is.
+//
+// Literals as the parser makes them: an integer is Long, or Double when it
+// does not fit; a real is Double; a sign written before a number literal is
+// folded into it (-5 is the literal -5, while -x is unary negate, and -2^2 is
+// negate of 2^2); a string is Text; #date# is DateTime; True and False are
+// Bit; Null is Null; {guid {...}} is Guid with its 16 bytes in the order the
+// text writes them. Parentheses leave no node: the tree's shape is the
+// grouping.
 #pragma once
 
 #include <cstdint>
@@ -151,19 +159,28 @@ struct Parameter {
 // TRANSFORM aggregate SELECT ... GROUP BY ... PIVOT expr [IN (values)]
 struct Transform {
   ExprPtr aggregate;
+  std::string aggregateAlias;  // TRANSFORM Sum(x) AS alias (empty when none)
   Query select;
-  ExprPtr pivot;
+  ExprPtr pivot;                 // above the comparisons, so that IN belongs to PIVOT
   std::vector<ExprPtr> pivotIn;  // empty: one column per pivot value found
 };
 
 // ---- Schema statements ---------------------------------------------------
 
+// A field type as written. The type names and synonyms map to JetType as
+// Jet maps them (VARCHAR, CHAR, STRING, ALPHANUMERIC are TEXT; NOTE and
+// LONGTEXT are MEMO; COUNTER and AUTOINCREMENT are LONG with `counter`; ...).
 struct TypeSpec {
-  JetType type = JetType::jetLong;
-  bool counter = false;    // COUNTER, AUTOINCREMENT
-  bool valueType = false;  // VALUE: not a field type; CREATE TABLE refuses it
-  int size = 0;            // TEXT(n), BINARY(n); 0 when not written
-  std::string keyword;     // the type name as written ("VARCHAR")
+  JetType type = JetType::jetLong;  // jetVariant for VALUE
+  bool counter = false;             // COUNTER, AUTOINCREMENT
+  bool valueType = false;           // VALUE: not a field type; CREATE TABLE refuses it
+  // TEXT and BINARY (and their synonyms): the size written, or 255 when
+  // none is written (TEXT means TEXT(255)). A written size is kept as it
+  // stands, so TEXT(0) has size 0 and the executor refuses it; a size beyond
+  // an int is INT_MAX. 0 for every other type.
+  int size = 0;
+  bool hasSize = false;  // (n) was written
+  std::string keyword;   // the type name as written ("VARCHAR")
 };
 
 enum class ConstraintKind { primaryKey, unique, notNull, references, foreignKey };
@@ -206,7 +223,7 @@ struct CreateIndex {
   IndexOption option = IndexOption::none;
 };
 
-enum class DropKind { table, index, view };
+enum class DropKind { table, index, view };  // view: DROP VIEW and DROP PROCEDURE
 
 struct Drop {
   DropKind kind = DropKind::table;

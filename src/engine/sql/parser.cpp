@@ -1,9 +1,11 @@
 #include "engine/sql/parser.h"
 
+#include "engine/sql/sql_parser.h"
+
 namespace engine::sql {
 
-Result<ast::Statement> ParseStatement(std::string_view) {
-  return Status::Internal("The Jet SQL parser is not built yet.");
+Result<ast::Statement> ParseStatement(std::string_view text) {
+  return SqlParser(text).ParseStatement();
 }
 
 }  // namespace engine::sql

@@ -1,0 +1,309 @@
+#include "engine/sql/sql_lexer.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace engine::sql {
+namespace {
+
+struct KeywordRow {
+  std::string_view text;  // upper case
+  Keyword keyword;
+};
+
+// Sorted by text, for a binary search.
+constexpr std::array kKeywords = {
+    KeywordRow{"ALL", Keyword::kwAll},
+    KeywordRow{"AND", Keyword::kwAnd},
+    KeywordRow{"ANY", Keyword::kwAny},
+    KeywordRow{"AS", Keyword::kwAs},
+    KeywordRow{"ASC", Keyword::kwAsc},
+    KeywordRow{"BETWEEN", Keyword::kwBetween},
+    KeywordRow{"BY", Keyword::kwBy},
+    KeywordRow{"CONSTRAINT", Keyword::kwConstraint},
+    KeywordRow{"CREATE", Keyword::kwCreate},
+    KeywordRow{"DELETE", Keyword::kwDelete},
+    KeywordRow{"DESC", Keyword::kwDesc},
+    KeywordRow{"DISALLOW", Keyword::kwDisallow},
+    KeywordRow{"DISTINCT", Keyword::kwDistinct},
+    KeywordRow{"DISTINCTROW", Keyword::kwDistinctRow},
+    KeywordRow{"DROP", Keyword::kwDrop},
+    KeywordRow{"EQV", Keyword::kwEqv},
+    KeywordRow{"EXISTS", Keyword::kwExists},
+    KeywordRow{"FALSE", Keyword::kwFalse},
+    KeywordRow{"FOREIGN", Keyword::kwForeign},
+    KeywordRow{"FROM", Keyword::kwFrom},
+    KeywordRow{"GROUP", Keyword::kwGroup},
+    KeywordRow{"HAVING", Keyword::kwHaving},
+    KeywordRow{"IGNORE", Keyword::kwIgnore},
+    KeywordRow{"IMP", Keyword::kwImp},
+    KeywordRow{"IN", Keyword::kwIn},
+    KeywordRow{"INDEX", Keyword::kwIndex},
+    KeywordRow{"INNER", Keyword::kwInner},
+    KeywordRow{"INSERT", Keyword::kwInsert},
+    KeywordRow{"INTO", Keyword::kwInto},
+    KeywordRow{"IS", Keyword::kwIs},
+    KeywordRow{"JOIN", Keyword::kwJoin},
+    KeywordRow{"KEY", Keyword::kwKey},
+    KeywordRow{"LEFT", Keyword::kwLeft},
+    KeywordRow{"LIKE", Keyword::kwLike},
+    KeywordRow{"MOD", Keyword::kwMod},
+    KeywordRow{"NOT", Keyword::kwNot},
+    KeywordRow{"NULL", Keyword::kwNull},
+    KeywordRow{"ON", Keyword::kwOn},
+    KeywordRow{"OR", Keyword::kwOr},
+    KeywordRow{"ORDER", Keyword::kwOrder},
+    KeywordRow{"OUTER", Keyword::kwOuter},
+    KeywordRow{"PARAMETERS", Keyword::kwParameters},
+    KeywordRow{"PERCENT", Keyword::kwPercent},
+    KeywordRow{"PIVOT", Keyword::kwPivot},
+    KeywordRow{"PRIMARY", Keyword::kwPrimary},
+    KeywordRow{"PROCEDURE", Keyword::kwProcedure},
+    KeywordRow{"REFERENCES", Keyword::kwReferences},
+    KeywordRow{"RIGHT", Keyword::kwRight},
+    KeywordRow{"SELECT", Keyword::kwSelect},
+    KeywordRow{"SET", Keyword::kwSet},
+    KeywordRow{"SOME", Keyword::kwSome},
+    KeywordRow{"TABLE", Keyword::kwTable},
+    KeywordRow{"TOP", Keyword::kwTop},
+    KeywordRow{"TRANSFORM", Keyword::kwTransform},
+    KeywordRow{"TRUE", Keyword::kwTrue},
+    KeywordRow{"UNION", Keyword::kwUnion},
+    KeywordRow{"UNIQUE", Keyword::kwUnique},
+    KeywordRow{"UPDATE", Keyword::kwUpdate},
+    KeywordRow{"VALUES", Keyword::kwValues},
+    KeywordRow{"VIEW", Keyword::kwView},
+    KeywordRow{"WHERE", Keyword::kwWhere},
+    KeywordRow{"WITH", Keyword::kwWith},
+    KeywordRow{"XOR", Keyword::kwXor},
+};
+constexpr std::size_t kLongestKeyword = 11;
+
+static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end(),
+                             [](const KeywordRow& a, const KeywordRow& b) {
+                               return a.text < b.text;
+                             }));
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+Keyword LookUpKeyword(std::string_view word) {
+  if (word.size() > kLongestKeyword) return Keyword::kwNone;
+  std::array<char, kLongestKeyword> upper{};
+  for (std::size_t i = 0; i < word.size(); ++i) upper[i] = UpperAscii(word[i]);
+  std::string_view key(upper.data(), word.size());
+  auto row = std::lower_bound(kKeywords.begin(), kKeywords.end(), key,
+                              [](const KeywordRow& r, std::string_view k) { return r.text < k; });
+  return (row != kKeywords.end() && row->text == key) ? row->keyword : Keyword::kwNone;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+bool StartsWord(char c) { return IsLetter(c) || c == '_' || IsHighByte(c); }
+bool ContinuesWord(char c) { return StartsWord(c) || IsDigit(c); }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool IsNameToken(SqlTokenKind kind) {
+  return kind == SqlTokenKind::wordT || kind == SqlTokenKind::bracketNameT ||
+         kind == SqlTokenKind::graveNameT;
+}
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text), size_(text.size()) {}
+
+  std::vector<SqlToken> Run() {
+    std::vector<SqlToken> tokens;
+    tokens.reserve(size_ / 3 + 2);
+    while (true) {
+      while (i_ < size_ && IsBlank(text_[i_])) ++i_;
+      if (i_ >= size_ || IsCommentStart()) break;
+      bool afterName = !tokens.empty() && (IsNameToken(tokens.back().kind) ||
+                                           tokens.back().kind == SqlTokenKind::rightpT);
+      tokens.push_back(Next(afterName));
+    }
+    tokens.push_back(Make(SqlTokenKind::endT, i_));
+    return tokens;
+  }
+
+ private:
+  bool IsCommentStart() const { return text_[i_] == '-' && i_ + 1 < size_ && text_[i_ + 1] == '-'; }
+  char At(std::size_t i) const { return i < size_ ? text_[i] : '\0'; }
+
+  SqlToken Make(SqlTokenKind kind, std::size_t start) const {
+    SqlToken token;
+    token.kind = kind;
+    token.offset = static_cast<int>(start);
+    token.length = static_cast<int>(i_ - start);
+    return token;
+  }
+
+  SqlToken Next(bool afterName) {
+    std::size_t start = i_;
+    char c = text_[i_];
+    if (StartsWord(c)) return Word(start);
+    if (IsDigit(c) || (c == '.' && IsDigit(At(i_ + 1)) && !afterName)) return Number(start);
+    switch (c) {
+      case '"':
+      case '\'':
+        return Quoted(start, c, SqlTokenKind::stringT, SqlTokenKind::openStringT);
+      case '#':
+        return Quoted(start, '#', SqlTokenKind::dateT, SqlTokenKind::openDateT);
+      case '[':
+        return Quoted(start, ']', SqlTokenKind::bracketNameT, SqlTokenKind::openNameT);
+      case '`':
+        return Quoted(start, '`', SqlTokenKind::graveNameT, SqlTokenKind::openNameT);
+      case '{':
+        return Guid(start);
+      case '<':
+        ++i_;
+        if (At(i_) == '>') return Two(start, SqlTokenKind::notEqualT);
+        if (At(i_) == '=') return Two(start, SqlTokenKind::lessEqualT);
+        return Make(SqlTokenKind::lessT, start);
+      case '>':
+        ++i_;
+        if (At(i_) == '=') return Two(start, SqlTokenKind::greaterEqualT);
+        return Make(SqlTokenKind::greaterT, start);
+      default:
+        ++i_;
+        return Make(SingleCharKind(c), start);
+    }
+  }
+
+  SqlToken Two(std::size_t start, SqlTokenKind kind) {
+    ++i_;
+    return Make(kind, start);
+  }
+
+  static SqlTokenKind SingleCharKind(char c) {
+    switch (c) {
+      case ',':
+        return SqlTokenKind::commaT;
+      case '(':
+        return SqlTokenKind::leftpT;
+      case ')':
+        return SqlTokenKind::rightpT;
+      case '.':
+        return SqlTokenKind::dotT;
+      case '*':
+        return SqlTokenKind::starT;
+      case '+':
+        return SqlTokenKind::plusT;
+      case '-':
+        return SqlTokenKind::minusT;
+      case '/':
+        return SqlTokenKind::slashT;
+      case '\\':
+        return SqlTokenKind::backslashT;
+      case '^':
+        return SqlTokenKind::caretT;
+      case '&':
+        return SqlTokenKind::ampT;
+      case '=':
+        return SqlTokenKind::equalT;
+      case ';':
+        return SqlTokenKind::semicolonT;
+      default:
+        return SqlTokenKind::badCharT;
+    }
+  }
+
+  SqlToken Word(std::size_t start) {
+    while (i_ < size_ && ContinuesWord(text_[i_])) ++i_;
+    if (At(i_) == '$') ++i_;  // Left$, Mid$: the text forms of Jet's functions
+    SqlToken token = Make(SqlTokenKind::wordT, start);
+    token.keyword = LookUpKeyword(text_.substr(start, i_ - start));
+    return token;
+  }
+
+  // digits [. digits] [E [+|-] digits], or . digits
+  SqlToken Number(std::size_t start) {
+    SqlTokenKind kind = SqlTokenKind::integerT;
+    while (i_ < size_ && IsDigit(text_[i_])) ++i_;
+    if (At(i_) == '.') {
+      kind = SqlTokenKind::realT;
+      ++i_;
+      while (i_ < size_ && IsDigit(text_[i_])) ++i_;
+    }
+    char e = At(i_);
+    if (e == 'e' || e == 'E') {
+      std::size_t digits = i_ + 1;
+      if (At(digits) == '+' || At(digits) == '-') ++digits;
+      if (IsDigit(At(digits))) {
+        kind = SqlTokenKind::realT;
+        i_ = digits;
+        while (i_ < size_ && IsDigit(text_[i_])) ++i_;
+      }
+    }
+    return Make(kind, start);
+  }
+
+  // A span from an opening character to its closer. A string's doubled quote
+  // stands for one quote and does not close it.
+  SqlToken Quoted(std::size_t start, char closer, SqlTokenKind closed, SqlTokenKind open) {
+    bool isString = closed == SqlTokenKind::stringT;
+    ++i_;
+    while (i_ < size_) {
+      if (text_[i_] == closer) {
+        if (isString && At(i_ + 1) == closer) {
+          i_ += 2;
+          continue;
+        }
+        ++i_;
+        return Make(closed, start);
+      }
+      ++i_;
+    }
+    return Make(open, start);
+  }
+
+  // {guid {...}}: the parser checks what stands between the braces.
+  SqlToken Guid(std::size_t start) {
+    std::size_t close = text_.find("}}", start);
+    if (close == std::string_view::npos) {
+      ++i_;
+      return Make(SqlTokenKind::badCharT, start);
+    }
+    i_ = close + 2;
+    return Make(SqlTokenKind::guidT, start);
+  }
+
+  std::string_view text_;
+  std::size_t size_;
+  std::size_t i_ = 0;
+};
+
+}  // namespace
+
+bool IsReserved(Keyword keyword) {
+  switch (keyword) {
+    case Keyword::kwNone:
+    case Keyword::kwAsc:
+    case Keyword::kwDesc:
+    case Keyword::kwDisallow:
+    case Keyword::kwIgnore:
+    case Keyword::kwIndex:
+    case Keyword::kwKey:
+    case Keyword::kwParameters:
+    case Keyword::kwPercent:
+    case Keyword::kwProcedure:
+    case Keyword::kwTable:
+    case Keyword::kwTop:
+    case Keyword::kwView:
+    case Keyword::kwForeign:
+    case Keyword::kwPrimary:
+    case Keyword::kwReferences:
+    case Keyword::kwConstraint:
+    case Keyword::kwUnique:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::vector<SqlToken> LexSql(std::string_view text) { return Scanner(text).Run(); }
+
+}  // namespace engine::sql

@@ -1,0 +1,140 @@
+// The Jet SQL lexer: statement text to a vector of tokens.
+//
+// A token is a kind, a keyword (for words) and a span of the text; the text
+// must outlive the tokens. Words that are keywords keep their kind wordT and
+// carry the keyword, so that the parser may still take a keyword as a name
+// where the grammar leaves no doubt (a field named Date or Value). Data type
+// names are not keywords here: CREATE TABLE matches them by their text.
+//
+// The lexer never fails: a string, date or bracketed name that is not closed
+// and a character that starts no token come back as their own kinds, and the
+// parser reports them where it meets them. Outside strings, names and dates,
+// -- ends the text (a comment to its end).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine::sql {
+
+enum class SqlTokenKind : std::uint8_t {
+  wordT,          // a plain name or keyword: letters, digits, _, bytes >= 128, may end in $
+  bracketNameT,   // [name]: the span includes the brackets
+  graveNameT,     // `name`: the span includes the grave accents
+  integerT,       // digits
+  realT,          // digits with a point or an exponent
+  stringT,        // "text" or 'text': the span includes the quotes
+  dateT,          // #...#: the span includes the hashes
+  guidT,          // {guid {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}}
+  commaT,         // ,
+  leftpT,         // (
+  rightpT,        // )
+  dotT,           // .
+  starT,          // *
+  plusT,          // +
+  minusT,         // -
+  slashT,         // /
+  backslashT,     // backslash
+  caretT,         // ^
+  ampT,           // &
+  equalT,         // =
+  notEqualT,      // <>
+  lessT,          // <
+  greaterT,       // >
+  lessEqualT,     // <=
+  greaterEqualT,  // >=
+  semicolonT,     // ;
+  openStringT,    // a string without its closing quote: runs to the end of the text
+  openDateT,      // a # without its closing #
+  openNameT,      // a [ or ` without its closing bracket or accent
+  badCharT,       // one character that starts no token
+  endT,           // the end of the text (or the start of a -- comment)
+};
+
+// Words the grammar gives a meaning. kwNone for any other word.
+enum class Keyword : std::uint8_t {
+  kwNone,
+  kwAll,
+  kwAnd,
+  kwAny,
+  kwAs,
+  kwAsc,
+  kwBetween,
+  kwBy,
+  kwConstraint,
+  kwCreate,
+  kwDelete,
+  kwDesc,
+  kwDisallow,
+  kwDistinct,
+  kwDistinctRow,
+  kwDrop,
+  kwEqv,
+  kwExists,
+  kwFalse,
+  kwForeign,
+  kwFrom,
+  kwGroup,
+  kwHaving,
+  kwIgnore,
+  kwImp,
+  kwIn,
+  kwIndex,
+  kwInner,
+  kwInsert,
+  kwInto,
+  kwIs,
+  kwJoin,
+  kwKey,
+  kwLeft,
+  kwLike,
+  kwMod,
+  kwNot,
+  kwNull,
+  kwOn,
+  kwOr,
+  kwOrder,
+  kwOuter,
+  kwParameters,
+  kwPercent,
+  kwPivot,
+  kwPrimary,
+  kwProcedure,
+  kwReferences,
+  kwRight,
+  kwSelect,
+  kwSet,
+  kwSome,
+  kwTable,
+  kwTop,
+  kwTransform,
+  kwTrue,
+  kwUnion,
+  kwUnique,
+  kwUpdate,
+  kwValues,
+  kwView,
+  kwWhere,
+  kwWith,
+  kwXor,
+};
+
+struct SqlToken {
+  SqlTokenKind kind = SqlTokenKind::endT;
+  Keyword keyword = Keyword::kwNone;  // wordT only
+  int offset = 0;                     // byte offset of the token in the text
+  int length = 0;                     // bytes
+};
+
+// A reserved keyword ends or joins expressions and clauses, so it is never
+// read as a plain name (Date and Value are keywords of no kind here; AND,
+// FROM and LEFT are reserved). A reserved word in brackets is a name.
+bool IsReserved(Keyword keyword);
+
+// The tokens of text, ending with one endT token whose offset is where the
+// text (or its -- comment) ends. Texts longer than INT_MAX bytes are not
+// supported; the parser refuses them before lexing.
+std::vector<SqlToken> LexSql(std::string_view text);
+
+}  // namespace engine::sql

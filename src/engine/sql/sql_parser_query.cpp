@@ -1,0 +1,311 @@
+// Queries: PARAMETERS, TRANSFORM, SELECT with UNION and ORDER BY, FROM
+// with joins and derived tables.
+#include <charconv>
+#include <utility>
+
+#include "engine/sql/sql_parser.h"
+
+namespace engine::sql {
+namespace {
+
+struct ContextScope {
+  ContextScope(std::string_view& context, std::string_view inner)
+      : context_(context), outer_(context) {
+    context_ = inner;
+  }
+  ~ContextScope() { context_ = outer_; }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  std::string_view& context_;
+  std::string_view outer_;
+};
+
+}  // namespace
+
+bool SqlParser::ParseSelectStatement(ast::SelectStatement& statement) {
+  if (IsKeyword(Keyword::kwParameters) && !ParseParameters(statement.parameters)) return false;
+  if (IsKeyword(Keyword::kwTransform)) {
+    ast::Transform transform;
+    if (!ParseTransform(transform)) return false;
+    statement.body = std::move(transform);
+    return true;
+  }
+  if (!IsKeyword(Keyword::kwSelect)) {
+    if (IsKeyword(Keyword::kwInsert) || IsKeyword(Keyword::kwUpdate) ||
+        IsKeyword(Keyword::kwDelete)) {
+      return Fail(Status::Syntax("Parameters are declared before an " + std::string(Text(Peek())) +
+                                 " statement; only a query may declare parameters."));
+    }
+    return FailNear();
+  }
+  ast::Query query;
+  if (!ParseQuery(query)) return false;
+  statement.body = std::move(query);
+  return true;
+}
+
+// PARAMETERS name type, ... [;]
+bool SqlParser::ParseParameters(std::vector<ast::Parameter>& parameters) {
+  context_ = "PARAMETERS declaration";
+  Advance();
+  do {
+    ast::Parameter parameter;
+    if (!ParseName(parameter.name)) return false;
+    ast::TypeSpec type;
+    if (!ParseType(type)) return false;
+    parameter.type = type.valueType ? JetType::jetVariant : type.type;
+    parameter.size = type.size;
+    parameters.push_back(std::move(parameter));
+  } while (Accept(SqlTokenKind::commaT));
+  Accept(SqlTokenKind::semicolonT);
+  return true;
+}
+
+// TRANSFORM aggregate [AS alias] SELECT ... PIVOT expression [IN (values)]
+bool SqlParser::ParseTransform(ast::Transform& transform) {
+  context_ = "TRANSFORM statement";
+  Advance();
+  transform.aggregate = ParseClauseExpression();
+  if (!transform.aggregate || !EndExpression()) return false;
+  if (AcceptKeyword(Keyword::kwAs) && !ParseName(transform.aggregateAlias)) return false;
+  if (!IsKeyword(Keyword::kwSelect)) return FailNear();
+  if (!ParseQuery(transform.select)) return false;
+  context_ = "TRANSFORM statement";
+  if (!ExpectKeyword(Keyword::kwPivot)) return false;
+  // Above the comparisons, so that IN belongs to PIVOT.
+  expressionStart_ = Position();
+  transform.pivot = ParseOperand();
+  if (!transform.pivot) return false;
+  if (AcceptKeyword(Keyword::kwIn)) {
+    if (!Expect(SqlTokenKind::leftpT)) return false;
+    ++openQueries_;
+    if (!ParseExpressionList(transform.pivotIn, "TRANSFORM statement")) return false;
+    --openQueries_;
+    if (!Expect(SqlTokenKind::rightpT)) return false;
+  }
+  return EndExpression();
+}
+
+bool SqlParser::ParseQuery(ast::Query& query) {
+  query.selects.emplace_back();
+  if (!ParseSelect(query.selects.back())) return false;
+  while (IsKeyword(Keyword::kwUnion)) {
+    context_ = "union query";
+    Advance();
+    query.unionAll.push_back(AcceptKeyword(Keyword::kwAll));
+    if (!IsKeyword(Keyword::kwSelect)) return FailNear();
+    query.selects.emplace_back();
+    if (!ParseSelect(query.selects.back())) return false;
+  }
+  if (IsKeyword(Keyword::kwOrder) && !ParseOrderBy(query.orderBy)) return false;
+  if (IsKeyword(Keyword::kwWith) && IsWord("OWNERACCESS", 1) && IsWord("OPTION", 2)) {
+    Advance();  // Jet's permission option: nothing to do in a file of ours
+    Advance();
+    Advance();
+  }
+  return true;
+}
+
+bool SqlParser::ParseSelect(ast::Select& select) {
+  context_ = "SELECT statement";
+  select.position = Position();
+  if (!ExpectKeyword(Keyword::kwSelect)) return false;
+  if (AcceptKeyword(Keyword::kwDistinct)) {
+    select.quantifier = ast::SetQuantifier::distinct;
+  } else if (AcceptKeyword(Keyword::kwDistinctRow)) {
+    select.quantifier = ast::SetQuantifier::distinctRow;
+  } else {
+    AcceptKeyword(Keyword::kwAll);
+  }
+  if (IsKeyword(Keyword::kwTop) &&
+      (Kind(1) == SqlTokenKind::integerT || Kind(1) == SqlTokenKind::realT) && !ParseTop(select)) {
+    return false;
+  }
+  do {
+    select.items.emplace_back();
+    if (!ParseSelectItem(select.items.back())) return false;
+  } while (Accept(SqlTokenKind::commaT));
+  if (AcceptKeyword(Keyword::kwInto)) {
+    select.intoTable.emplace();
+    if (!ParseName(*select.intoTable)) return false;
+    if (AcceptKeyword(Keyword::kwIn)) {
+      select.intoFile.emplace();
+      if (!ParseStringLiteral(*select.intoFile)) return false;
+    }
+  }
+  if (IsKeyword(Keyword::kwFrom) && !ParseFrom(select.from)) return false;
+  if (AcceptKeyword(Keyword::kwWhere)) {
+    context_ = "WHERE clause";
+    select.where = ParseClauseExpression();
+    if (!select.where || !EndExpression()) return false;
+  }
+  if (IsKeyword(Keyword::kwGroup)) {
+    context_ = "GROUP BY clause";
+    Advance();
+    if (!ExpectKeyword(Keyword::kwBy)) return false;
+    if (!ParseExpressionList(select.groupBy, "GROUP BY clause")) return false;
+  }
+  if (AcceptKeyword(Keyword::kwHaving)) {
+    context_ = "HAVING clause";
+    select.having = ParseClauseExpression();
+    if (!select.having || !EndExpression()) return false;
+  }
+  return true;
+}
+
+// On TOP, before its number.
+bool SqlParser::ParseTop(ast::Select& select) {
+  Advance();
+  const SqlToken& number = Peek();
+  std::string_view digits = Text(number);
+  ast::Top top;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), top.count);
+  if (error != std::errc() || end != digits.data() + digits.size()) return FailNear();
+  Advance();
+  top.percent = AcceptKeyword(Keyword::kwPercent);
+  if (number.kind == SqlTokenKind::realT && !top.percent) {
+    return Fail(Status::Syntax("Invalid TOP value '" + NearText(number) +
+                               "': a number of records is a whole number (or write PERCENT)."));
+  }
+  select.top = top;
+  return true;
+}
+
+bool SqlParser::ParseSelectItem(ast::SelectItem& item) {
+  int position = Position();
+  if (Kind() == SqlTokenKind::starT) {
+    item.expr = std::make_unique<ast::Expr>();
+    item.expr->kind = ast::ExprKind::star;
+    item.expr->position = position;
+    Advance();
+    return true;
+  }
+  if (AtQualifiedStar()) {
+    item.expr = std::make_unique<ast::Expr>();
+    item.expr->kind = ast::ExprKind::star;
+    item.expr->position = position;
+    return ParseQualifiedStar(item.expr->name);
+  }
+  item.expr = ParseClauseExpression();
+  if (!item.expr || !EndExpression()) return false;
+  if (AcceptKeyword(Keyword::kwAs)) return ParseName(item.alias);
+  return true;
+}
+
+bool SqlParser::ParseFrom(std::vector<ast::SourcePtr>& from) {
+  context_ = "FROM clause";
+  Advance();
+  do {
+    ast::SourcePtr source = ParseSource();
+    if (!source) return false;
+    from.push_back(std::move(source));
+  } while (Accept(SqlTokenKind::commaT));
+  return true;
+}
+
+// A source and the joins that follow it, left to right:
+// a INNER JOIN b ON ... LEFT JOIN c ON ... is ((a, b), c).
+ast::SourcePtr SqlParser::ParseSource() {
+  DepthGuard guard(*this);
+  if (TooDeep()) return nullptr;
+  ast::SourcePtr left = ParseSourcePrimary();
+  if (!left) return nullptr;
+  while (IsKeyword(Keyword::kwInner) || IsKeyword(Keyword::kwLeft) || IsKeyword(Keyword::kwRight)) {
+    guard.Deepen();
+    if (TooDeep()) return nullptr;
+    ContextScope scope(context_, "JOIN operation");
+    auto join = std::make_unique<ast::Source>();
+    join->kind = ast::SourceKind::join;
+    join->position = left->position;
+    join->join = IsKeyword(Keyword::kwInner)  ? ast::JoinKind::inner
+                 : IsKeyword(Keyword::kwLeft) ? ast::JoinKind::left
+                                              : ast::JoinKind::right;
+    Advance();
+    if (join->join != ast::JoinKind::inner) AcceptKeyword(Keyword::kwOuter);
+    if (!ExpectKeyword(Keyword::kwJoin)) return nullptr;
+    join->right = ParseSourcePrimary();
+    if (!join->right) return nullptr;
+    if (!ExpectKeyword(Keyword::kwOn)) return nullptr;
+    join->on = ParseClauseExpression();
+    if (!join->on || !EndExpression()) return nullptr;
+    join->left = std::move(left);
+    left = std::move(join);
+  }
+  return left;
+}
+
+// A table [IN "file"] [[AS] alias], a (SELECT ...) [AS] alias, or a
+// parenthesised source with its joins.
+ast::SourcePtr SqlParser::ParseSourcePrimary() {
+  auto source = std::make_unique<ast::Source>();
+  source->position = Position();
+  if (Kind() == SqlTokenKind::leftpT) {
+    if (IsKeyword(Keyword::kwSelect, 1)) {
+      Advance();
+      source->kind = ast::SourceKind::derived;
+      source->derived = ParseSubqueryBody();
+      if (!source->derived || !ParseTableAlias(source->alias)) return nullptr;
+      return source;
+    }
+    Advance();
+    DepthGuard guard(*this);
+    if (TooDeep()) return nullptr;
+    ++openQueries_;
+    ast::SourcePtr inner = ParseSource();
+    --openQueries_;
+    if (!inner || !Expect(SqlTokenKind::rightpT)) return nullptr;
+    return inner;
+  }
+  if (!StartsName()) {
+    FailNear();
+    return nullptr;
+  }
+  source->kind = ast::SourceKind::table;
+  if (!ParseName(source->table)) return nullptr;
+  if (IsKeyword(Keyword::kwIn) && Kind(1) == SqlTokenKind::stringT) {
+    Advance();
+    source->file.emplace();
+    if (!ParseStringLiteral(*source->file)) return nullptr;
+  }
+  if (!ParseTableAlias(source->alias)) return nullptr;
+  return source;
+}
+
+bool SqlParser::ParseTableAlias(std::string& alias) {
+  if (AcceptKeyword(Keyword::kwAs)) return ParseName(alias);
+  if (StartsName()) return ParseName(alias);
+  return true;
+}
+
+// expression [, expression ...], each a clause expression of its own.
+bool SqlParser::ParseExpressionList(std::vector<ast::ExprPtr>& list, std::string_view context) {
+  ContextScope scope(context_, context);
+  do {
+    ast::ExprPtr expr = ParseClauseExpression();
+    if (!expr || !EndExpression()) return false;
+    list.push_back(std::move(expr));
+  } while (Accept(SqlTokenKind::commaT));
+  return true;
+}
+
+bool SqlParser::ParseOrderBy(std::vector<ast::OrderItem>& orderBy) {
+  context_ = "ORDER BY clause";
+  Advance();
+  if (!ExpectKeyword(Keyword::kwBy)) return false;
+  do {
+    ast::OrderItem item;
+    item.expr = ParseClauseExpression();
+    if (!item.expr || !EndExpression()) return false;
+    if (AcceptKeyword(Keyword::kwDesc)) {
+      item.descending = true;
+    } else {
+      AcceptKeyword(Keyword::kwAsc);
+    }
+    orderBy.push_back(std::move(item));
+  } while (Accept(SqlTokenKind::commaT));
+  return true;
+}
+
+}  // namespace engine::sql
