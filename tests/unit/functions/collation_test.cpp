@@ -21,10 +21,10 @@ TEST_F(CollationTest, OrdersCaseInsensitivelyAccentsNextToTheirLetters) {
   EXPECT_EQ(Column("SELECT count(DISTINCT s) FROM t"), "11");
   EXPECT_EQ(Column("SELECT s FROM t WHERE s = 'APPLE'"), "'apple'");
   EXPECT_EQ(Column("SELECT count(*) FROM t WHERE s = 'é'"), "2");  // é and É, not e
-  // ICU's root order: punctuation and spaces before digits, digits before
-  // letters, digits as text (10 before 9).
+  // ICU's root order: digits before letters, digits as text (10 before 9),
+  // a space before a hyphen before letters.
   EXPECT_EQ(Column("SELECT DISTINCT s FROM t ORDER BY s, s COLLATE BINARY"),
-            "'a b', 'a-b', '10', '9', 'ab', 'apple', 'd', 'E', 'é', 'f', 'Zebra'");
+            "'10', '9', 'a b', 'a-b', 'ab', 'apple', 'd', 'E', 'é', 'f', 'Zebra'");
 }
 
 TEST_F(CollationTest, UniqueIndexTreatsCaseAsTheSame) {
@@ -132,12 +132,12 @@ TEST(LikePatternTest, ManyStarsStayFast) {
 
 TEST_F(CollationTest, CaseMapping) {
   const ExprCase cases[] = {
-      {"jet_ucase('abc xyz', 9, 9)", "'ABC XYZ'"},
-      {"jet_ucase('éñß', 9, 9)", "'ÉÑSS'"},
-      {"jet_lcase('ÉÑ ABC', 9, 9)", "'éñ abc'"},
-      {"jet_lcase('İ', 9, 9)", "'i̇'"},  // the root locale, not the Turkish one
-      {"jet_ucase(NULL, 0, 0)", "Null"},
-      {"jet_ucase(12, 4, 4)", "'12'"},
+      {"jet_ucase('abc xyz', 9)", "'ABC XYZ'"},
+      {"jet_ucase('éñß', 9)", "'ÉÑSS'"},
+      {"jet_lcase('ÉÑ ABC', 9)", "'éñ abc'"},
+      {"jet_lcase('İ', 9)", "'i̇'"},  // the root locale, not the Turkish one
+      {"jet_ucase(NULL, 0)", "Null"},
+      {"jet_ucase(12, 4)", "'12'"},
   };
   EXPECT_CASES(cases);
   EXPECT_EQ(UpperCase("a\xff"), "A\xEF\xBF\xBD");  // a bad byte becomes U+FFFD
