@@ -1,0 +1,19 @@
+-- Each statement fails at a different place of the CREATE INDEX grammar.
+CREATE TABLE t (a LONG, b TEXT(10));
+CREATE INDEX ON t (a);
+CREATE INDEX ix t (a);
+CREATE INDEX ix ON (a);
+CREATE INDEX ix ON x (a);
+CREATE INDEX ix ON t a;
+CREATE INDEX ix ON t ();
+CREATE INDEX ix ON t (a,);
+CREATE INDEX ix ON t (a ASC DESC);
+CREATE INDEX ix ON t (a b);
+CREATE INDEX ix ON t (a;
+CREATE INDEX ix ON t (a) WITH;
+CREATE INDEX ix ON t (a) WITH NULL;
+CREATE INDEX ix ON t (a) WITH DISALLOW;
+CREATE INDEX ix ON t (a) WITH IGNORE a;
+CREATE INDEX ix ON t (a) WITH PRIMARY DISALLOW NULL;
+CREATE INDEX ix ON t (a) x;
+CREATE UNIQUE TABLE x (a LONG);

@@ -1,0 +1,24 @@
+-- Errors and warnings of DROP; every existence check comes before the rest.
+CREATE TABLE t (a LONG);
+CREATE INDEX i ON t (a);
+CREATE VIEW v AS SELECT a FROM t;
+DROP t;
+DROP;
+DROP TABLE 5;
+DROP TABLE x;
+DROP TABLE x y z;
+DROP TABLE t y;
+DROP INDEX 5 ON t;
+DROP INDEX nosuch ON t;
+DROP INDEX nosuch;
+DROP INDEX i;
+DROP INDEX i t;
+DROP INDEX i ON 5;
+DROP INDEX i ON x;
+DROP INDEX i ON t y;
+DROP VIEW 5;
+DROP VIEW t;
+DROP TABLE v;
+DROP VIEW v and more words;
+DROP VIEW v;
+SELECT a FROM t;
