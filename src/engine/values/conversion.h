@@ -2,6 +2,8 @@
 // between kinds within expressions.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -23,7 +25,18 @@ struct StoreTarget {
 // or number into DATETIME, numbers and dates into TEXT in their text form,
 // nonzero to True and Null to False for BIT). Fails with a constraintError
 // naming the field and its type when the value does not convert, is out of
-// range, is too long, or is Null for a required field.
+// range, is too long, or is Null for a required field:
+//   The value 'abc' cannot be stored in field 'a' of type LONG.
+//   The value 70000 is out of range for field 's' of type SHORT.
+//   The text for field 'b' is 12 characters long; field 'b' is TEXT(10).
+//   The value for field 'b' is 12 bytes long; field 'b' is BINARY(10).
+//   Field 'a' is required and cannot be Null.
+// Also refused: a CURRENCY amount so large that its REAL storage would not
+// give back all four decimals ("... is too large to be stored exactly in field
+// 'c' of type CURRENCY."), and a BINARY or LONGBINARY value into TEXT or MEMO.
+// TEXT with size 0 is TEXT(255); BINARY with size 0 is BINARY(510). A text
+// stored into BINARY or LONGBINARY is stored as its UTF-8 bytes; BIT also
+// takes the texts True, False, Yes, No, On and Off in any case.
 Result<Value> ConvertForStore(const Value& value, const StoreTarget& target);
 
 // A date text in the US forms (1/15/2000, 1/15/2000 10:30:00 PM, 2000-01-15,
@@ -36,5 +49,21 @@ std::optional<double> ParseNumberText(std::string_view text);
 
 // Rounds half to even (2.5 -> 2, 3.5 -> 4).
 double RoundHalfEven(double x);
+
+// The 16 bytes of a GUID written as {guid {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}}
+// or {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx} (hex digits in either case, blanks
+// around allowed), laid out as GuidText reads them; nullopt for any other text.
+std::optional<Value::Bytes> ParseGuidText(std::string_view text);
+
+// A CURRENCY amount as units (the amount * 10000), rounded half to even at
+// the fourth decimal of the number's shortest decimal form, so that 0.00015
+// gives 2 although the double lies just below it; nullopt when the number is
+// not finite or the amount is beyond +-922337203685477.5807.
+std::optional<std::int64_t> CurrencyUnitsOf(double amount);
+
+// The number of characters of a UTF-8 text: its code points, each byte of a
+// sequence that is not well-formed UTF-8 counting as one character (so a
+// Latin-1 text counts one character per byte).
+std::size_t CharacterCount(std::string_view text);
 
 }  // namespace engine
