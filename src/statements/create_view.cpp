@@ -4,10 +4,10 @@
 // reopened afterwards.
 //
 // The dispatcher has taken CREATE and VIEW; the cursor stands on the name.
-#include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "app/find_no_case.h"
 #include "db/dao_query_def.h"
 #include "script/script_interpreter.h"
 #include "statements/statement_messages.h"
@@ -18,24 +18,12 @@ namespace {
 
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The first position at or after `from` where `pattern` stands in `text`
 // without regard to letter case, or npos.
 std::size_t FindNoCaseFrom(std::string_view text, std::string_view pattern, std::size_t from) {
-  for (std::size_t i = from; i + pattern.size() <= text.size(); ++i) {
-    if (EqualsNoCase(text.substr(i, pattern.size()), pattern)) return i;
-  }
-  return std::string_view::npos;
+  if (from > text.size()) return std::string_view::npos;
+  const std::size_t found = FindNoCase(text.substr(from), pattern);
+  return found == std::string_view::npos ? found : from + found;
 }
 
 // The query text of CREATE VIEW name AS query: everything after the AS that
@@ -49,7 +37,7 @@ std::string_view ViewQueryText(std::string_view text, std::string_view viewName)
   position += 4;
   while (position < text.size() && IsBlank(text[position])) ++position;
   position += viewName.size();
-  position = FindNoCaseFrom(text, "AS", std::min(position, text.size()));
+  position = FindNoCaseFrom(text, "AS", position);
   if (position == std::string_view::npos) return {};
   position += 2;
   if (position < text.size() && text[position] == ' ') ++position;
