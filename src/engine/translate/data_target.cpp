@@ -29,8 +29,8 @@ bool SameField(std::string_view a, std::string_view b) {
 }  // namespace
 
 Status ReadOnlyDatabase(const Database& database) {
-  return Status::Error(StatusCode::readOnly,
-                       "The database '" + database.path() + "' is read-only.");
+  return Status::Error(StatusCode::readOnly, "The database '" + database.path() +
+                                                 "' is read-only; it cannot be changed.");
 }
 
 Status CheckChangeable(const Database& database, std::string_view name) {

@@ -1,0 +1,150 @@
+// The data statements through the engine's API where a .test file cannot
+// look: the prepared statements they leave on the connection, the COUNTER
+// numbering across a close and reopen, and a read-only database.
+#include "engine/translate/data_runner.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../catalog/temp_folder.h"
+#include "engine/database.h"
+
+namespace engine {
+namespace {
+
+using kelvra_test::TempFolder;
+
+constexpr const char* kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+std::unique_ptr<Database> Created(const std::string& path) {
+  auto made = Database::Create(path, kLocale);
+  EXPECT_TRUE(made.ok()) << made.status().description();
+  return made.ok() ? std::move(*made) : nullptr;
+}
+
+// Runs a statement that must succeed; answers the records affected.
+std::int64_t Exec(Database& database, const std::string& sql) {
+  auto done = database.Execute(sql);
+  EXPECT_TRUE(done.ok()) << sql << ": " << done.status().description();
+  return done.ok() ? *done : -1;
+}
+
+int PreparedStatements(Database& database) {
+  int count = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(database.connection().handle(), nullptr); s != nullptr;
+       s = sqlite3_next_stmt(database.connection().handle(), s)) {
+    ++count;
+  }
+  return count;
+}
+
+// The first field of every row, as text ("1,2,3").
+std::string Column(Database& database, const std::string& sql) {
+  auto cursor = database.OpenQuery(sql);
+  EXPECT_TRUE(cursor.ok()) << sql << ": " << cursor.status().description();
+  if (!cursor.ok()) return "";
+  std::string listed;
+  for (; !(*cursor)->IsEof(); (void)(*cursor)->MoveNext()) {
+    if (!listed.empty()) listed += ',';
+    const Value& value = (*cursor)->FieldValue(0);
+    listed += value.IsNull() ? "Null" : std::to_string(value.AsInteger());
+  }
+  return listed;
+}
+
+TEST(DataRunnerTest, InsertsOfOneShapeShareOnePreparedStatement) {
+  TempFolder folder;
+  auto database = Created(folder.File("shape.mdb"));
+  ASSERT_NE(database, nullptr);
+  Exec(*database, "CREATE TABLE t (id COUNTER, name TEXT(50), n LONG, d DOUBLE, w DATETIME)");
+  Exec(*database, "INSERT INTO t (name, n, d, w) VALUES (\"a\", 1, 1.5, #1/15/2000#)");
+  int afterFirst = PreparedStatements(*database);
+  for (int i = 2; i <= 50; ++i) {
+    Exec(*database, "INSERT INTO t (name, n, d, w) VALUES (\"name " + std::to_string(i) + "\", " +
+                        std::to_string(i) + ", -" + std::to_string(i) + ".25, #2/" +
+                        std::to_string(i % 28 + 1) + "/2001#)");
+  }
+  EXPECT_EQ(PreparedStatements(*database), afterFirst);
+  EXPECT_EQ(Column(*database, "SELECT Count(*) FROM t"), "50");
+}
+
+TEST(DataRunnerTest, EachStatementAnswersTheRecordsItChanged) {
+  TempFolder folder;
+  auto database = Created(folder.File("counts.mdb"));
+  ASSERT_NE(database, nullptr);
+  Exec(*database, "CREATE TABLE t (id COUNTER, v LONG)");
+  Exec(*database, "CREATE TABLE u (v LONG)");
+  struct Case {
+    const char* sql;
+    std::int64_t affected;
+  } cases[] = {
+      {"INSERT INTO t (v) VALUES (1)", 1},
+      {"INSERT INTO t (v) VALUES (1 + 1)", 1},
+      {"INSERT INTO u SELECT v FROM t", 2},
+      {"INSERT INTO t (v) SELECT v + 10 AS v FROM u", 2},
+      {"INSERT INTO t (v) SELECT v FROM u WHERE v > 100", 0},
+      {"UPDATE t SET v = v + 1 WHERE v < 10", 2},
+      {"UPDATE t SET v = 0 WHERE v > 100", 0},
+      {"UPDATE t INNER JOIN u ON t.v - 1 = u.v SET t.v = u.v", 2},
+      {"DELETE t.* FROM t INNER JOIN u ON t.v = u.v WHERE u.v = 1", 1},
+      {"DELETE FROM t", 3},
+      {"DELETE * FROM u WHERE v = 7", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(Exec(*database, c.sql), c.affected);
+  }
+}
+
+TEST(DataRunnerTest, CounterNumbersAreNeverReusedAcrossDeletesFailuresAndReopen) {
+  TempFolder folder;
+  std::string path = folder.File("counter.mdb");
+  {
+    auto database = Created(path);
+    ASSERT_NE(database, nullptr);
+    Exec(*database, "CREATE TABLE t (id COUNTER CONSTRAINT pk PRIMARY KEY, v LONG NOT NULL)");
+    Exec(*database, "INSERT INTO t (v) VALUES (1)");
+    Exec(*database, "INSERT INTO t (v) VALUES (2)");
+    // A refused record takes no number.
+    EXPECT_FALSE(database->Execute("INSERT INTO t (v) VALUES (Null)").ok());
+    Exec(*database, "DELETE FROM t");
+    Exec(*database, "INSERT INTO t (v) VALUES (3)");
+    EXPECT_EQ(Column(*database, "SELECT id FROM t"), "3");
+    Exec(*database, "INSERT INTO t (id, v) VALUES (10, 4)");
+  }
+  auto reopened = Database::Open(path);
+  ASSERT_TRUE(reopened.ok()) << reopened.status().description();
+  Exec(**reopened, "DELETE FROM t WHERE id = 10");
+  Exec(**reopened, "INSERT INTO t (v) VALUES (5)");
+  EXPECT_EQ(Column(**reopened, "SELECT id FROM t ORDER BY id"), "3,11");
+}
+
+TEST(DataRunnerTest, ReadOnlyDatabaseRefusesEveryDataStatement) {
+  TempFolder folder;
+  std::string path = folder.File("readonly.mdb");
+  {
+    auto database = Created(path);
+    ASSERT_NE(database, nullptr);
+    Exec(*database, "CREATE TABLE t (a LONG)");
+    Exec(*database, "INSERT INTO t VALUES (1)");
+  }
+  auto database = Database::Open(path, true);
+  ASSERT_TRUE(database.ok()) << database.status().description();
+  for (const char* sql : {"INSERT INTO t VALUES (2)", "INSERT INTO t SELECT a FROM t",
+                          "UPDATE t SET a = 3", "DELETE FROM t"}) {
+    SCOPED_TRACE(sql);
+    auto refused = (*database)->Execute(sql);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.status().code(), StatusCode::readOnly);
+    EXPECT_EQ(refused.status().description(),
+              "The database '" + path + "' is read-only; it cannot be changed.");
+  }
+  EXPECT_EQ(Column(**database, "SELECT a FROM t"), "1");
+}
+
+}  // namespace
+}  // namespace engine
