@@ -1,0 +1,3 @@
+CREATE TABLE t (a LONG);
+/* never closed
+SELECT * FROM t;

@@ -1,0 +1,1 @@
+CREATE TABLE t (a LONG); -- only a note after the last statement

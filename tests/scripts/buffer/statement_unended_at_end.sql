@@ -1,0 +1,3 @@
+CREATE TABLE t (a LONG);
+INSERT INTO t VALUES (1)
+/* a closed comment */

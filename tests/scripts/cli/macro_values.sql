@@ -1,0 +1,1 @@
+-- A is %A%, B is [%B%], 100%% done, %a% stays

@@ -1,0 +1,11 @@
+create table t (a long, b text(10));
+Create Unique Index ix On t (a);
+CREATE index iy ON t (b);
+create view v as select a from t;
+insert into t values (1, "one");
+Update t Set b = "uno";
+select * from t;
+delete from t;
+drop view v;
+DROP INDEX iy ON t;
+Drop Table t;

@@ -1,0 +1,3 @@
+CREATE TABLE t (a LONG);
+-- %NOTE%
+SELECT * FROM t;

@@ -1,0 +1,2 @@
+-- 100%% and %%%%
+CREATE TABLE t%% (a LONG);

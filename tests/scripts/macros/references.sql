@@ -1,0 +1,4 @@
+-- %T% %t% %UNDEFINED% %T%%T% %SELF% [%EMPTY%]
+CREATE TABLE %T% (a LONG, b TEXT(20));
+INSERT INTO %T% VALUES (1%EMPTY%, "%SELF%");
+SELECT * FROM %T%;

@@ -1,0 +1,2 @@
+%STATEMENTS%;
+SELECT * FROM t;

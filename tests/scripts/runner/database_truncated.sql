@@ -1,0 +1,2 @@
+CREATE TABLE t (a LONG, b TEXT(200));
+INSERT INTO t VALUES (1, "one");

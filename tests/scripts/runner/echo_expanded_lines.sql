@@ -1,0 +1,5 @@
+-- echoed: %NAME%
+
+CREATE TABLE %NAME% (a LONG);
+   
+INSERT INTO %NAME% VALUES (1);

@@ -1,0 +1,3 @@
+CREATE TABLE t (a LONG);
+-- the end: SELECT * FROM t
+   
