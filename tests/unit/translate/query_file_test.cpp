@@ -1,0 +1,141 @@
+// Queries over tables of another database file (IN "file"): the file is
+// checked as Open checks it, attached for the query and detached after it;
+// a genuine Jet file is refused as at Open. Also the cursor's streaming
+// contract and the guard against a stored query that uses itself.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+#include "../catalog/temp_folder.h"
+#include "engine/database.h"
+
+namespace engine {
+namespace {
+
+using kelvra_test::TempFolder;
+
+constexpr const char* kLocale = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+std::unique_ptr<Database> Created(const std::string& path) {
+  auto made = Database::Create(path, kLocale);
+  EXPECT_TRUE(made.ok()) << made.status().description();
+  return made.ok() ? std::move(*made) : nullptr;
+}
+
+void Exec(Database& database, const std::string& sql) {
+  auto done = database.Execute(sql);
+  ASSERT_TRUE(done.ok()) << sql << ": " << done.status().description();
+}
+
+// Every row as "v1|v2" lines joined by ';' (integers and texts only).
+std::string Rows(Database& database, const std::string& sql) {
+  auto cursor = database.OpenQuery(sql);
+  if (!cursor.ok()) return "error: " + cursor.status().description();
+  std::string rows;
+  for (; !(*cursor)->IsEof(); (void)(*cursor)->MoveNext()) {
+    if (!rows.empty()) rows += ';';
+    for (int i = 0; i < (*cursor)->FieldCount(); ++i) {
+      const Value& v = (*cursor)->FieldValue(i);
+      if (i > 0) rows += '|';
+      rows += v.IsNull()                ? "Null"
+              : IsTextType(v.type())    ? v.AsText()
+              : IsIntegerType(v.type()) ? std::to_string(v.AsInteger())
+                                        : "?";
+    }
+  }
+  return rows;
+}
+
+int AttachedFiles(Database& database) {
+  int count = 0;
+  sqlite3_stmt* list = nullptr;
+  sqlite3_prepare_v2(database.connection().handle(), "PRAGMA database_list", -1, &list, nullptr);
+  while (sqlite3_step(list) == SQLITE_ROW) ++count;
+  sqlite3_finalize(list);
+  return count - 1;  // main
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+class QueryFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The other file's name holds both quote characters: it is bound, never spliced.
+    otherPath_ = folder_.File("o'the\"\"r.mdb");
+    otherName_ = folder_.File("o'the\"r.mdb");
+    {
+      auto other = Created(otherName_);
+      ASSERT_NE(other, nullptr);
+      Exec(*other, "CREATE TABLE remote (id LONG, name TEXT(10))");
+      Exec(*other, "INSERT INTO remote VALUES (1, \"far\")");
+      Exec(*other, "INSERT INTO remote VALUES (2, \"away\")");
+    }
+    database_ = Created(folder_.File("main.mdb"));
+    ASSERT_NE(database_, nullptr);
+    Exec(*database_, "CREATE TABLE local (id LONG, note TEXT(10))");
+    Exec(*database_, "INSERT INTO local VALUES (2, \"here\")");
+  }
+
+  TempFolder folder_;
+  std::string otherPath_;  // as a Jet string literal writes it (the quote doubled)
+  std::string otherName_;  // the file's real name
+  std::unique_ptr<Database> database_;
+};
+
+TEST_F(QueryFileTest, ReadsAndJoinsTablesOfAnotherFileAndDetachesAfter) {
+  EXPECT_EQ(
+      Rows(*database_, "SELECT id, name FROM remote IN " + Quoted(otherPath_) + " ORDER BY id"),
+      "1|far;2|away");
+  EXPECT_EQ(AttachedFiles(*database_), 0);
+  {
+    auto cursor =
+        database_->OpenQuery("SELECT l.note, r.name FROM local AS l INNER JOIN remote IN " +
+                             Quoted(otherPath_) + " AS r ON l.id = r.id");
+    ASSERT_TRUE(cursor.ok()) << cursor.status().description();
+    EXPECT_EQ(AttachedFiles(*database_), 1);  // while the cursor reads
+    EXPECT_EQ((*cursor)->FieldValue(1).AsText(), "away");
+  }
+  EXPECT_EQ(AttachedFiles(*database_), 0);
+  // The database's own file named in IN reads the database itself.
+  EXPECT_EQ(Rows(*database_, "SELECT note FROM local IN " + Quoted(database_->path())), "here");
+}
+
+TEST_F(QueryFileTest, RefusesFilesAsOpenDoes) {
+  std::string genuine = std::string(KELVRA_GENUINE_DIR) + "/adox_jet4.mdb";
+  std::string missing = folder_.File("missing.mdb");
+  for (const std::string& path : {genuine, missing}) {
+    SCOPED_TRACE(path);
+    auto opened = Database::Open(path);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(Rows(*database_, "SELECT * FROM anything IN " + Quoted(path)),
+              "error: " + opened.status().description());
+  }
+  EXPECT_EQ(Rows(*database_, "SELECT * FROM local IN " + Quoted(otherPath_)),
+            "error: The table 'local' does not exist in the database '" + otherName_ + "'.");
+  EXPECT_EQ(AttachedFiles(*database_), 0);
+}
+
+TEST_F(QueryFileTest, RuntimeErrorEndsTheCursorWithItsDescription) {
+  for (int i = 0; i < 3; ++i) Exec(*database_, "INSERT INTO local VALUES (0, \"zero\")");
+  auto cursor = database_->OpenQuery("SELECT 10 / id FROM local");
+  ASSERT_TRUE(cursor.ok()) << cursor.status().description();
+  EXPECT_FALSE((*cursor)->IsEof());
+  Status next = (*cursor)->MoveNext();
+  EXPECT_EQ(next.description(), "Division by zero.");
+  EXPECT_TRUE((*cursor)->IsEof());
+}
+
+// Stored queries cannot be made to use themselves through CREATE VIEW (each
+// is checked against what exists), so the loop is put into the catalog
+// directly: opening it must fail, naming the query, not recurse forever.
+TEST_F(QueryFileTest, StoredQueryThatUsesItselfFails) {
+  database_->mutableCatalog().PutQuery({0, "q1", "SELECT * FROM q2"});
+  database_->mutableCatalog().PutQuery({0, "q2", "SELECT id FROM q1"});
+  EXPECT_EQ(Rows(*database_, "SELECT * FROM q1"),
+            "error: The query 'q1' uses itself, directly or through other queries.");
+}
+
+}  // namespace
+}  // namespace engine
