@@ -140,6 +140,15 @@ void KeywordTable::AddKeyword(const std::string& text, TokenKind kind) {
     return row.text.size() <= text.size();
   });
   rows_.insert(notLonger, KeywordEntry(text, kind));
+  IndexRows();
+}
+
+void KeywordTable::IndexRows() {
+  for (std::vector<int>& rows : rowsByFirst_) rows.clear();
+  for (int row = 0; row < GetSize(); ++row) {
+    const std::string& text = GetAt(row).text;
+    if (!text.empty()) rowsByFirst_[static_cast<unsigned char>(text[0])].push_back(row);
+  }
 }
 
 void FillKeywordTable(KeywordTable& table) {

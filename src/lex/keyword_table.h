@@ -2,6 +2,7 @@
 // keywords the lexer matches, longest text first.
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +29,18 @@ class KeywordTable {
   int GetSize() const { return static_cast<int>(rows_.size()); }
   const KeywordEntry& GetAt(int index) const { return rows_[static_cast<std::size_t>(index)]; }
 
+  // The indexes of the rows whose text begins with `first`, in table order.
+  // A row with another first character can never match, so the lexer tries
+  // only these and still takes the first row that matches in table order.
+  const std::vector<int>& RowsStartingWith(char first) const {
+    return rowsByFirst_[static_cast<unsigned char>(first)];
+  }
+
  private:
+  void IndexRows();
+
   std::vector<KeywordEntry> rows_;
+  std::array<std::vector<int>, 256> rowsByFirst_;
 };
 
 // Fills `table` with the 129 rows in their fixed order.

@@ -130,13 +130,12 @@ class Scanner {
     Emit(kind);
   }
 
-  // Tries every row, longest text first; a row whose text is followed by an
-  // identifier character is only the start of a longer word.
+  // Tries the rows in table order, longest text first; a row whose text is
+  // followed by an identifier character is only the start of a longer word.
   bool ReadKeyword() {
-    char first = ToUpper(text_[i_]);
-    for (int row = 0; row < keywords_.GetSize(); ++row) {
+    for (int row : keywords_.RowsStartingWith(ToUpper(text_[i_]))) {
       const KeywordEntry& entry = keywords_.GetAt(row);
-      if (entry.text[0] != first || !MatchesAt(entry.text)) continue;
+      if (!MatchesAt(entry.text)) continue;
       int count = static_cast<int>(entry.text.size());
       if (Lexer::ContinuesIdentifier(text_, static_cast<int>(i_), count + 1)) continue;
       Emit(entry.kind);
