@@ -1,0 +1,381 @@
+#include "engine/sql/parser.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "engine/sql/ast_printer.h"
+
+namespace engine::sql {
+namespace {
+
+// The tree of a statement as one line, or "error: <description>".
+std::string Parse(std::string_view text) {
+  Result<ast::Statement> parsed = ParseStatement(text);
+  if (!parsed.ok()) return "error: " + parsed.status().description();
+  return ast::PrintStatement(*parsed);
+}
+
+struct Case {
+  std::string_view text;
+  std::string_view expected;
+};
+
+void CheckCases(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(c->text);
+    EXPECT_EQ(Parse(c->text), c->expected);
+  }
+}
+
+TEST(ParserTest, OperatorPrecedenceAndAssociativity) {
+  const Case cases[] = {
+      {"SELECT 1 + 2 * 3 - 4", "SELECT (- (+ 1 (* 2 3)) 4)"},
+      {"SELECT a - b - c, a / b * c", "SELECT (- (- a b) c), (* (/ a b) c)"},
+      {"SELECT -2 ^ 2, 2 ^ -1, 2 ^ 3 ^ 2", "SELECT (neg (^ 2 2)), (^ 2 -1), (^ (^ 2 3) 2)"},
+      {"SELECT -a * b, - -5, +x", "SELECT (* (neg a) b), 5, (pos x)"},
+      {"SELECT a * b \\ c Mod d + e & f", "SELECT (& (+ (mod (\\ (* a b) c) d) e) f)"},
+      {"SELECT a & b = c + d", "SELECT (= (& a b) (+ c d))"},
+      {"SELECT NOT a = b AND c OR d XOR e EQV f IMP g",
+       "SELECT (imp (eqv (xor (or (and (not (= a b)) c) d) e) f) g)"},
+      {"SELECT a OR b AND NOT c", "SELECT (or a (and b (not c)))"},
+      {"SELECT a IMP b IMP c", "SELECT (imp (imp a b) c)"},
+      {"SELECT (a OR b) AND c", "SELECT (and (or a b) c)"},
+      {"SELECT a = 1 AND b LIKE \"x*\" AND c BETWEEN 1 + 1 AND 5 OR d IS NULL",
+       "SELECT (or (and (and (= a 1) (like b \"x*\")) (between c (+ 1 1) 5)) (is-null d))"},
+      {"SELECT a NOT LIKE 'p' & q, b NOT BETWEEN 1 AND 2, c IS NOT NULL, d NOT IN (1, 2)",
+       "SELECT (not-like a (& \"p\" q)), (not-between b 1 2), (is-not-null c), (not-in d 1 2)"},
+      {"SELECT a < b, a > b, a <= b, a >= b, a <> b",
+       "SELECT (< a b), (> a b), (<= a b), (>= a b), (<> a b)"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserTest, LiteralsNamesCallsAndSubqueries) {
+  const Case cases[] = {
+      {"SELECT 2147483647, 2147483648, 1.5, .5, 1e3, -2147483648",
+       "SELECT 2147483647, 2147483648d, 1.5d, 0.5d, 1000d, -2147483648d"},
+      {R"(SELECT "a""b", 'it''s', "it's", '', True, False, Null)",
+       R"(SELECT "a""b", "it's", "it's", "", True, False, Null)"},
+      {"SELECT {guid {00112233-4455-6677-8899-AABBCCDDEEFF}}",
+       "SELECT {guid 00112233445566778899aabbccddeeff}"},
+      {"SELECT [t].[a b], t.a, `x y`.z, [Order], t.Select",
+       "SELECT t.[a b], t.a, [x y].z, Order, t.Select"},
+      {"SELECT Date, Value, Name, Parameters, Text, Top, Key FROM t",
+       "SELECT Date, Value, Name, Parameters, Text, Top, Key FROM t"},
+      {"SELECT *, t.*, [my t].* FROM t", "SELECT *, t.*, [my t].* FROM t"},
+      {"SELECT Count(*), Left(a, 2), Right$(a, 1), Now(), Date()",
+       "SELECT Count(*), Left(a, 2), Right$(a, 1), Now(), Date()"},
+      {"SELECT (SELECT Max(b) FROM u) AS m, a IN (SELECT b FROM u)",
+       "SELECT (SELECT Max(b) FROM u) AS m, (in a (SELECT b FROM u))"},
+      {"SELECT EXISTS (SELECT * FROM t), NOT EXISTS (SELECT * FROM t)",
+       "SELECT (exists (SELECT * FROM t)), (not-exists (SELECT * FROM t))"},
+      {"SELECT a > ALL (SELECT b FROM u), a = ANY (SELECT b FROM u), a <> SOME (SELECT b FROM u)",
+       "SELECT (> all a (SELECT b FROM u)), (= any a (SELECT b FROM u)), "
+       "(<> some a (SELECT b FROM u))"},
+      {"SELECT a FROM t -- a comment with \"quotes", "SELECT a FROM t"},
+      {"SELECT \"--\" FROM t;", "SELECT \"--\" FROM t"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserTest, Queries) {
+  const Case cases[] = {
+      {"SELECT DISTINCT TOP 5 a, b AS [x y] INTO n IN \"o.mdb\" FROM t AS x, u y, v IN 'f.mdb' "
+       "WHERE a > 1 GROUP BY a, b HAVING Count(*) > 1 ORDER BY a DESC, b ASC",
+       "SELECT DISTINCT TOP 5 a, b AS [x y] INTO n IN \"o.mdb\" FROM t AS x, u AS y, v IN "
+       "\"f.mdb\" WHERE (> a 1) GROUP BY a, b HAVING (> Count(*) 1) ORDER BY a DESC, b"},
+      {"SELECT DISTINCTROW TOP 12.5 PERCENT * FROM t",
+       "SELECT DISTINCTROW TOP 12.5 PERCENT * FROM t"},
+      {"SELECT ALL a FROM t WITH OWNERACCESS OPTION", "SELECT a FROM t"},
+      {"SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v ORDER BY 1",
+       "SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v ORDER BY 1"},
+      {"SELECT * FROM (a INNER JOIN b ON a.x = b.x) LEFT JOIN c ON b.y = c.y",
+       "SELECT * FROM ((a INNER JOIN b ON (= a.x b.x)) LEFT JOIN c ON (= b.y c.y))"},
+      {"SELECT * FROM a INNER JOIN (b LEFT OUTER JOIN c ON b.y = c.y) ON a.x = b.x "
+       "RIGHT OUTER JOIN d ON d.k = a.k",
+       "SELECT * FROM ((a INNER JOIN (b LEFT JOIN c ON (= b.y c.y)) ON (= a.x b.x)) "
+       "RIGHT JOIN d ON (= d.k a.k))"},
+      {"SELECT * FROM ((a INNER JOIN b ON a.x = b.x) INNER JOIN c ON c.x = a.x), d",
+       "SELECT * FROM ((a INNER JOIN b ON (= a.x b.x)) INNER JOIN c ON (= c.x a.x)), d"},
+      {"SELECT x.a FROM (SELECT a FROM t) AS x, (SELECT b FROM u UNION SELECT c FROM v) y",
+       "SELECT x.a FROM (SELECT a FROM t) AS x, (SELECT b FROM u UNION SELECT c FROM v) AS y"},
+      {"SELECT 1", "SELECT 1"},
+      {"PARAMETERS p1 Long, [Start Date] DateTime, n Text(20), v Value; SELECT * FROM t",
+       "PARAMETERS p1 LONG, [Start Date] DATETIME, n TEXT(20), v VALUE; SELECT * FROM t"},
+      {"PARAMETERS p1 Short SELECT p1", "PARAMETERS p1 SHORT; SELECT p1"},
+      {"TRANSFORM Sum(x) AS SumOfX SELECT a FROM t GROUP BY a PIVOT b",
+       "TRANSFORM Sum(x) AS SumOfX SELECT a FROM t GROUP BY a PIVOT b"},
+      {"TRANSFORM Count(*) SELECT a FROM t GROUP BY a ORDER BY a "
+       "PIVOT Format(d, \"yyyy\") IN (\"2000\", \"2001\")",
+       "TRANSFORM Count(*) SELECT a FROM t GROUP BY a ORDER BY a "
+       "PIVOT Format(d, \"yyyy\") IN (\"2000\", \"2001\")"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserTest, DataStatements) {
+  const Case cases[] = {
+      {"INSERT INTO t VALUES (1, \"x\", -5, Null)", "INSERT INTO t VALUES (1, \"x\", -5, Null)"},
+      {"INSERT INTO t IN \"f.mdb\" (a, [b c]) VALUES (1, 2)",
+       "INSERT INTO t IN \"f.mdb\" (a, [b c]) VALUES (1, 2)"},
+      {"INSERT INTO t (a) SELECT a FROM u WHERE a > 0",
+       "INSERT INTO t (a) SELECT a FROM u WHERE (> a 0)"},
+      {"INSERT INTO t SELECT * FROM u", "INSERT INTO t SELECT * FROM u"},
+      {"UPDATE t SET a = a + 1, t.b = \"x\" WHERE c IS NULL",
+       "UPDATE t SET a = (+ a 1), t.b = \"x\" WHERE (is-null c)"},
+      {"UPDATE a INNER JOIN b ON a.x = b.x SET a.f = b.g",
+       "UPDATE (a INNER JOIN b ON (= a.x b.x)) SET a.f = b.g"},
+      {"DELETE FROM t WHERE a = 1", "DELETE FROM t WHERE (= a 1)"},
+      {"DELETE * FROM t", "DELETE * FROM t"},
+      {"DELETE t.* FROM t INNER JOIN u ON t.a = u.a WHERE u.b = 2",
+       "DELETE t.* FROM (t INNER JOIN u ON (= t.a u.a)) WHERE (= u.b 2)"},
+      {"DELETE t.*, [u].* FROM t, u", "DELETE t.*, u.* FROM t, u"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserTest, SchemaStatements) {
+  const Case cases[] = {
+      {"CREATE TABLE t (a LONG, b TEXT(20), c DATETIME)",
+       "CREATE TABLE t (a LONG, b TEXT(20), c DATETIME)"},
+      {"CREATE TABLE t (a COUNTER CONSTRAINT pk PRIMARY KEY, b TEXT NOT NULL CONSTRAINT u UNIQUE, "
+       "c LONG CONSTRAINT fk REFERENCES u (id), d LONG CONSTRAINT r REFERENCES v, "
+       "e LONG CONSTRAINT nn NOT NULL)",
+       "CREATE TABLE t (a COUNTER CONSTRAINT pk PRIMARY KEY, b TEXT(255 default) NOT NULL "
+       "CONSTRAINT u UNIQUE, c LONG CONSTRAINT fk REFERENCES u (id), d LONG CONSTRAINT r "
+       "REFERENCES v, e LONG CONSTRAINT nn NOT NULL)"},
+      {"CREATE TABLE t (a LONG, b LONG, CONSTRAINT pk PRIMARY KEY (a, b), CONSTRAINT k UNIQUE (b),"
+       " CONSTRAINT f FOREIGN KEY (a, b) REFERENCES v (x, y), CONSTRAINT g FOREIGN KEY (b) "
+       "REFERENCES w, CONSTRAINT n NOT NULL (a))",
+       "CREATE TABLE t (a LONG, b LONG, CONSTRAINT pk PRIMARY KEY (a, b), CONSTRAINT k UNIQUE (b),"
+       " CONSTRAINT f FOREIGN KEY (a, b) REFERENCES v (x, y), CONSTRAINT g FOREIGN KEY (b) "
+       "REFERENCES w, CONSTRAINT n NOT NULL (a))"},
+      {"CREATE TABLE t (CONSTRAINT pk PRIMARY KEY (a))",
+       "CREATE TABLE t (CONSTRAINT pk PRIMARY KEY (a))"},
+      {"create table [my table] (Parameters TEXT(10), [Date] DATETIME, Value TEXT(0) WITH "
+       "COMPRESSION)",
+       "CREATE TABLE [my table] (Parameters TEXT(10), Date DATETIME, Value TEXT(0))"},
+      {"CREATE TABLE t (a BINARY, b VARBINARY(8), c BIT, d BOOLEAN, e LOGICAL, f LOGICAL1, "
+       "g YESNO, h BYTE, i INTEGER1, j AUTOINCREMENT, k COUNTER, l CURRENCY, m MONEY, n DATE, "
+       "o DATETIME, p TIME, q TIMESTAMP)",
+       "CREATE TABLE t (a BINARY(255 default), b BINARY(8), c BIT, d BIT, e BIT, f BIT, g BIT, "
+       "h BYTE, i BYTE, j COUNTER, k COUNTER, l CURRENCY, m CURRENCY, n DATETIME, o DATETIME, "
+       "p DATETIME, q DATETIME)"},
+      {"CREATE TABLE t (a DOUBLE, b FLOAT, c FLOAT8, d IEEEDOUBLE, e NUMBER, f NUMERIC, g GUID, "
+       "h INT, i INTEGER, j INTEGER4, k LONG, l GENERAL, m LONGBINARY, n OLEOBJECT, o LONGTEXT, "
+       "p MEMO, q NOTE, r INTEGER2, s SHORT, t SMALLINT, u FLOAT4, v IEEESINGLE, w REAL, "
+       "x SINGLE, y ALPHANUMERIC(1), z CHAR(2), aa CHARACTER(3), ab STRING(4), ac VARCHAR(5), "
+       "ad VALUE)",
+       "CREATE TABLE t (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE, f DOUBLE, g GUID, "
+       "h LONG, i LONG, j LONG, k LONG, l LONGBINARY, m LONGBINARY, n LONGBINARY, o MEMO, "
+       "p MEMO, q MEMO, r SHORT, s SHORT, t SHORT, u SINGLE, v SINGLE, w SINGLE, x SINGLE, "
+       "y TEXT(1), z TEXT(2), aa TEXT(3), ab TEXT(4), ac TEXT(5), ad VALUE)"},
+      {"CREATE UNIQUE INDEX ix ON t (a, b DESC, c ASC) WITH PRIMARY",
+       "CREATE UNIQUE INDEX ix ON t (a, b DESC, c) WITH PRIMARY"},
+      {"CREATE INDEX ix ON t (a) WITH IGNORE NULL", "CREATE INDEX ix ON t (a) WITH IGNORE NULL"},
+      {"CREATE INDEX ix ON t (a) WITH DISALLOW NULL",
+       "CREATE INDEX ix ON t (a) WITH DISALLOW NULL"},
+      {"DROP TABLE t", "DROP TABLE t"},
+      {"DROP INDEX ix ON [t]", "DROP INDEX ix ON t"},
+      {"DROP VIEW v", "DROP VIEW v"},
+      {"DROP PROCEDURE p", "DROP VIEW p"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
+  const Case cases[] = {
+      // Expressions
+      {"SELECT a b FROM t", "error: Syntax error (missing operator) in query expression 'a b'."},
+      {"SELECT a FROM t WHERE a = 1 b = 2",
+       "error: Syntax error (missing operator) in query expression 'a = 1 b = 2'."},
+      {"SELECT a FROM t WHERE a = \"abc",
+       "error: Syntax error in string in query expression 'a = \"abc'."},
+      {"SELECT 'abc", "error: Syntax error in string in query expression ''abc'."},
+      {"SELECT a FROM t WHERE a = #1/1/2000",
+       "error: Syntax error in date in query expression 'a = #1/1/2000'."},
+      {"SELECT #13/45/2000#", "error: Invalid date literal '#13/45/2000#'."},
+      {"SELECT [abc FROM t", "error: Invalid bracketing of name '[abc FROM t'."},
+      {"SELECT [] FROM t", "error: Invalid name '[]': a name cannot be empty."},
+      {"SELECT a) FROM t", "error: Extra ) in query expression 'a)'."},
+      {"SELECT a FROM t WHERE (a = 1))", "error: Extra ) in query expression '(a = 1))'."},
+      {"SELECT (a FROM t",
+       "error: Syntax error (missing closing parenthesis) in query expression '(a'."},
+      {"SELECT (a, b) FROM t", "error: Syntax error (comma) in query expression '(a, b)'."},
+      {"SELECT a FROM t WHERE a =", "error: Syntax error in query expression 'a ='."},
+      {"SELECT a FROM t WHERE a = = 1", "error: Syntax error in query expression 'a = = 1'."},
+      {"SELECT f(a b)", "error: Syntax error (missing operator) in query expression 'f(a b)'."},
+      {"SELECT a ? b", "error: Invalid character '?' in query expression 'a ? b'."},
+      {"SELECT a BETWEEN 1 OR 2",
+       "error: Between operator without And in query expression 'a BETWEEN 1 OR 2'."},
+      {"SELECT a IS 5", "error: Syntax error (IS without NULL) in query expression 'a IS 5'."},
+      {"SELECT a FROM t WHERE EXISTS t",
+       "error: Syntax error (EXISTS without a subquery) in query expression 'EXISTS t'."},
+      {"SELECT 1e999", "error: The number '1e999' is out of the range of a Double."},
+      {"SELECT {guid {xyz}}", "error: Invalid GUID literal '{guid {xyz}}'."},
+      // Queries
+      {"SELECT FROM t", "error: Syntax error in SELECT statement near 'FROM'."},
+      {"SELECT a FROM", "error: Syntax error in FROM clause: the statement ends too early."},
+      {"SELECT a FROM t x y", "error: Syntax error in FROM clause near 'y'."},
+      {"SELECT a FROM t JOIN u ON t.x = u.x", "error: Syntax error in FROM clause near 'JOIN'."},
+      {"SELECT a FROM t INNER JOIN u t.x = u.x", "error: Syntax error in JOIN operation near '.'."},
+      {"SELECT a FROM t ORDER a", "error: Syntax error in ORDER BY clause near 'a'."},
+      {"SELECT a FROM t GROUP BY",
+       "error: Syntax error in GROUP BY clause: the statement ends too early."},
+      {"SELECT a FROM t UNION b", "error: Syntax error in union query near 'b'."},
+      {"SELECT TOP 2.5 a FROM t",
+       "error: Invalid TOP value '2.5': a number of records is a whole number (or write "
+       "PERCENT)."},
+      {"SELECT a FROM t; x", "error: Characters found after end of SQL statement near 'x'."},
+      {"PARAMETERS p Foo; SELECT 1", "error: Syntax error in PARAMETERS declaration near 'Foo'."},
+      {"PARAMETERS p Long; UPDATE t SET a = p",
+       "error: Parameters are declared before an UPDATE statement; only a query may declare "
+       "parameters."},
+      {"TRANSFORM Sum(x) SELECT a FROM t GROUP BY a",
+       "error: Syntax error in TRANSFORM statement: the statement ends too early."},
+      // Schema statements
+      {"CREATE TABLE t (a NUMBERS)",
+       "error: Syntax error in CREATE TABLE statement near 'NUMBERS'."},
+      {"CREATE TABLE t (a LONG(4))", "error: Syntax error in CREATE TABLE statement near '('."},
+      {"CREATE TABLE t (a TEXT(1.5))", "error: Syntax error in CREATE TABLE statement near '1.5'."},
+      {"CREATE TABLE t (a TEXT(10)",
+       "error: Syntax error in CREATE TABLE statement: the statement ends too early."},
+      {"CREATE TABLE t ()", "error: Syntax error in CREATE TABLE statement near ')'."},
+      {"CREATE TABLE t (a LONG,)", "error: Syntax error in CREATE TABLE statement near ')'."},
+      {"CREATE TABLE t (a LONG) x", "error: Syntax error in CREATE TABLE statement near 'x'."},
+      {"CREATE TABLE t (a LONG PRIMARY KEY)",
+       "error: Syntax error in CREATE TABLE statement near 'PRIMARY'."},
+      {"CREATE TABLE t (a LONG CONSTRAINT c CHECK (a))",
+       "error: Syntax error in CREATE TABLE statement near 'CHECK'."},
+      {"CREATE TABLE t (a LONG, CONSTRAINT pk PRIMARY (a))",
+       "error: Syntax error in CREATE TABLE statement near '('."},
+      {"CREATE TABLE t (a LONG, CONSTRAINT fk FOREIGN KEY (a) u (id))",
+       "error: Syntax error in CREATE TABLE statement near 'u'."},
+      {"CREATE TABLE t (Order LONG)",
+       "error: Syntax error in CREATE TABLE statement near 'Order'."},
+      {"CREATE VIEW v AS SELECT 1",
+       "error: Syntax error in CREATE statement near 'VIEW': a stored query is created as a "
+       "query definition, not executed."},
+      {"CREATE INDEX ix ON t a", "error: Syntax error in CREATE INDEX statement near 'a'."},
+      {"CREATE INDEX ix ON t (a) WITH NOTHING",
+       "error: Syntax error in CREATE INDEX statement near 'NOTHING'."},
+      {"DROP t", "error: Syntax error in DROP statement near 't'."},
+      {"DROP INDEX ix", "error: Syntax error in DROP statement: the statement ends too early."},
+      // Data statements
+      {"INSERT INTO t VALUES (1, 2",
+       "error: Syntax error in INSERT INTO statement: the statement ends too early."},
+      {"INSERT INTO t VALUES (1 2)",
+       "error: Syntax error (missing operator) in query expression '1 2'."},
+      {"INSERT INTO t (a b) VALUES (1)", "error: Syntax error in INSERT INTO statement near 'b'."},
+      {"INSERT t VALUES (1)", "error: Syntax error in INSERT INTO statement near 't'."},
+      {"UPDATE t a = 1", "error: Syntax error in UPDATE statement near '='."},
+      {"UPDATE t SET a = 1 WHERE",
+       "error: Syntax error in WHERE clause: the statement ends too early."},
+      {"DELETE a FROM t", "error: Syntax error in DELETE statement near 'a'."},
+      // Statements
+      {"ALTER TABLE t ADD COLUMN x LONG",
+       "error: Invalid SQL statement near 'ALTER'; expected CREATE, DELETE, DROP, INSERT, "
+       "PARAMETERS, SELECT, TRANSFORM or UPDATE."},
+      {"   ", "error: The statement is empty."},
+      {"-- only a comment", "error: The statement is empty."},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+TEST(ParserTest, RefusalsAreSyntaxErrors) {
+  for (std::string_view text : {"SELECT a b", "CREATE TABLE t (a X)", "FOO", "SELECT #x#"}) {
+    SCOPED_TRACE(text);
+    Result<ast::Statement> parsed = ParseStatement(text);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.status().code(), StatusCode::syntaxError);
+  }
+}
+
+TEST(ParserTest, DeepNestingIsRefusedInsteadOfOverflowingTheStack) {
+  const std::string tooDeep =
+      "The statement is too complex: its expressions, joins or "
+      "subqueries nest more than 1000 levels deep.";
+  auto repeat = [](std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const struct {
+    std::string name;
+    std::string text;
+  } deep[] = {
+      {"parentheses", "SELECT " + repeat("(", 20000) + "1" + repeat(")", 20000)},
+      {"signs", "SELECT " + repeat("- ", 20000) + "1"},
+      {"NOT", "SELECT " + repeat("NOT ", 20000) + "a"},
+      {"calls", "SELECT " + repeat("f(", 20000) + "1" + repeat(")", 20000)},
+      {"operator chain", "SELECT 1" + repeat(" + 1", 20000)},
+      {"subqueries", "SELECT " + repeat("(SELECT ", 20000) + "1" + repeat(")", 20000)},
+      {"joins", "SELECT * FROM a" + repeat(" INNER JOIN b ON 1", 20000)},
+      {"nested sources", "SELECT * FROM " + repeat("(", 20000) + "a" + repeat(")", 20000)},
+  };
+  for (const auto& d : deep) {
+    SCOPED_TRACE(d.name);
+    EXPECT_EQ(Parse(d.text), "error: " + tooDeep);
+  }
+  // Within the bound, nesting and long chains parse.
+  EXPECT_EQ(Parse("SELECT " + repeat("(", 200) + "1" + repeat(")", 200)), "SELECT 1");
+  EXPECT_EQ(Parse("SELECT 1" + repeat(" OR 1", 900)).substr(0, 14), "SELECT (or (or");
+  // Width is not depth: long lists are fine.
+  Result<ast::Statement> wide = ParseStatement("SELECT a" + repeat(", a", 20000));
+  ASSERT_TRUE(wide.ok());
+  EXPECT_EQ(
+      std::get<ast::Query>(std::get<ast::SelectStatement>(*wide).body).selects[0].items.size(),
+      20001u);
+}
+
+TEST(ParserTest, LiteralTypesAndTextSizes) {
+  Result<ast::Statement> parsed = ParseStatement("INSERT INTO t VALUES (7, 3000000000, 0.5, 'x')");
+  ASSERT_TRUE(parsed.ok());
+  const auto& values = std::get<ast::Insert>(*parsed).values;
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_EQ(values[0]->literal, Value::Long(7));
+  EXPECT_EQ(values[1]->literal, Value::Double(3000000000.0));
+  EXPECT_EQ(values[2]->literal, Value::Double(0.5));
+  EXPECT_EQ(values[3]->literal, Value::Text("x"));
+
+  parsed = ParseStatement("CREATE TABLE t (a TEXT, b TEXT(0), c TEXT(99999999999), d VALUE)");
+  ASSERT_TRUE(parsed.ok());
+  const auto& columns = std::get<ast::CreateTable>(*parsed).columns;
+  EXPECT_EQ(columns[0].type.size, 255);
+  EXPECT_FALSE(columns[0].type.hasSize);
+  EXPECT_EQ(columns[1].type.size, 0);
+  EXPECT_TRUE(columns[1].type.hasSize);
+  EXPECT_EQ(columns[2].type.size, INT_MAX);
+  EXPECT_TRUE(columns[3].type.valueType);
+  EXPECT_EQ(columns[0].type.keyword, "TEXT");
+}
+
+TEST(ParserTest, DateLiteralsUseTheUsForms) {
+  Result<ast::Statement> parsed =
+      ParseStatement("SELECT #1/15/2000#, # 2000-01-15 #, #1/15/2000 6:00:00 PM#");
+  ASSERT_TRUE(parsed.ok()) << parsed.status().description();
+  const auto& items =
+      std::get<ast::Query>(std::get<ast::SelectStatement>(*parsed).body).selects[0].items;
+  EXPECT_EQ(items[0].expr->literal, Value::DateTime(36540));
+  EXPECT_EQ(items[1].expr->literal, Value::DateTime(36540));
+  EXPECT_EQ(items[2].expr->literal, Value::DateTime(36540.75));
+}
+
+TEST(ParserTest, PositionsPointIntoTheText) {
+  Result<ast::Statement> parsed =
+      ParseStatement("SELECT a + 1 FROM t INNER JOIN u ON t.x = u.x WHERE -b");
+  ASSERT_TRUE(parsed.ok());
+  const ast::Select& select =
+      std::get<ast::Query>(std::get<ast::SelectStatement>(*parsed).body).selects[0];
+  EXPECT_EQ(select.position, 0);
+  EXPECT_EQ(select.items[0].expr->position, 7);            // a + 1 begins at a
+  EXPECT_EQ(select.items[0].expr->args[1]->position, 11);  // 1
+  EXPECT_EQ(select.from[0]->position, 18);                 // the join begins at t
+  EXPECT_EQ(select.from[0]->right->position, 31);          // u
+  EXPECT_EQ(select.where->position, 52);                   // -b begins at its sign
+}
+
+}  // namespace
+}  // namespace engine::sql

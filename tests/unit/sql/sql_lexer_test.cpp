@@ -1,0 +1,97 @@
+#include "engine/sql/sql_lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine::sql {
+namespace {
+
+std::string KindName(SqlTokenKind kind) {
+  switch (kind) {
+    case SqlTokenKind::wordT:
+      return "word";
+    case SqlTokenKind::bracketNameT:
+      return "bracket";
+    case SqlTokenKind::graveNameT:
+      return "grave";
+    case SqlTokenKind::integerT:
+      return "int";
+    case SqlTokenKind::realT:
+      return "real";
+    case SqlTokenKind::stringT:
+      return "string";
+    case SqlTokenKind::dateT:
+      return "date";
+    case SqlTokenKind::guidT:
+      return "guid";
+    case SqlTokenKind::openStringT:
+      return "openString";
+    case SqlTokenKind::openDateT:
+      return "openDate";
+    case SqlTokenKind::openNameT:
+      return "openName";
+    case SqlTokenKind::badCharT:
+      return "bad";
+    case SqlTokenKind::endT:
+      return "end";
+    default:
+      return "op";
+  }
+}
+
+// Each token as kind:text, keywords marked with !, joined by blanks.
+std::string Render(std::string_view text) {
+  std::string out;
+  for (const SqlToken& token : LexSql(text)) {
+    if (!out.empty()) out += ' ';
+    out += KindName(token.kind);
+    if (token.keyword != Keyword::kwNone) out += '!';
+    if (token.kind != SqlTokenKind::endT) {
+      out += ':';
+      out += text.substr(static_cast<std::size_t>(token.offset),
+                         static_cast<std::size_t>(token.length));
+    }
+  }
+  return out;
+}
+
+TEST(SqlLexerTest, TokensOfTexts) {
+  struct Case {
+    std::string_view text;
+    std::string_view tokens;
+  } cases[] = {
+      {"", "end"},
+      {"   ", "end"},
+      {"select Selected Date", "word!:select word:Selected word:Date end"},
+      {"t.a [x y].`b`", "word:t op:. word:a bracket:[x y] op:. grave:`b` end"},
+      {"1 2.5 .5 1. 1e3 1E+2 1e x",
+       "int:1 real:2.5 real:.5 real:1. real:1e3 real:1E+2 int:1 word:e word:x end"},
+      {"t.5", "word:t op:. int:5 end"},
+      {R"("a""b" 'it''s' "" '')", R"(string:"a""b" string:'it''s' string:"" string:'' end)"},
+      {"<> <= >= < > = & \\ ^", "op:<> op:<= op:>= op:< op:> op:= op:& op:\\ op:^ end"},
+      {"a -- b \"c", "word:a end"},
+      {"\"a -- b\" -1", "string:\"a -- b\" op:- int:1 end"},
+      {"#1/2/2000# Left$(", "date:#1/2/2000# word:Left$ op:( end"},
+      {"{guid {0}} {x", "guid:{guid {0}} bad:{ word:x end"},
+      {"\"open", "openString:\"open end"},
+      {"#1/2", "openDate:#1/2 end"},
+      {"[abc `d", "openName:[abc `d end"},
+      {"a ? b", "word:a bad:? word:b end"},
+      {"caf\xC3\xA9 x", "word:caf\xC3\xA9 word:x end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Render(c.text), c.tokens);
+  }
+}
+
+TEST(SqlLexerTest, EndTokenMarksWhereTheCommentBegins) {
+  std::vector<SqlToken> tokens = LexSql("a  -- note");
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(tokens[1].kind, SqlTokenKind::endT);
+  EXPECT_EQ(tokens[1].offset, 3);
+}
+
+}  // namespace
+}  // namespace engine::sql
