@@ -98,6 +98,12 @@ double JoinSerial(std::int64_t dayNumber, double secondOfDay) {
   return dayNumber >= 0 ? day + fraction : day - fraction;
 }
 
+std::optional<std::int64_t> DayNumberOf(double serial) {
+  const std::optional<std::int64_t> seconds = SerialToSeconds(serial);
+  if (!seconds) return std::nullopt;
+  return FloorDiv(*seconds, kSecondsPerDay);
+}
+
 std::optional<DateParts> SerialToParts(double serial) {
   const std::optional<std::int64_t> seconds = SerialToSeconds(serial);
   if (!seconds) return std::nullopt;

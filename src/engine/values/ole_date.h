@@ -61,6 +61,10 @@ double SecondsToSerial(std::int64_t seconds);
 // fractions allowed) with Jet's sign rule for days before 12/30/1899.
 double JoinSerial(std::int64_t dayNumber, double secondOfDay);
 
+// The day number of the (rounded) moment of a serial: -1 for -1.25, 0 for
+// -0.25 and 0.25; nullopt when the serial is no valid date.
+std::optional<std::int64_t> DayNumberOf(double serial);
+
 // The calendar parts of a serial, taken to the nearest second (23:59:59.6
 // becomes 00:00:00 of the next day); nullopt when the serial is no valid date.
 std::optional<DateParts> SerialToParts(double serial);

@@ -104,6 +104,9 @@ TEST(OleDateTest, SecondsFollowTheLinearTimeLine) {
   // One hour before 12/30/1899 01:00 is midnight; one more is 12/29 23:00.
   const std::int64_t oneAm = *SerialToSeconds(1.0 / 24.0);
   EXPECT_EQ(Show(SerialToParts(SecondsToSerial(oneAm - 7200))), "1899-12-29 23:00:00");
+  EXPECT_EQ(DayNumberOf(-1.25), -1);
+  EXPECT_EQ(DayNumberOf(-0.25), 0);
+  EXPECT_EQ(DayNumberOf(36526.9999999), 36527);
   EXPECT_EQ(JoinSerial(-2, 43200.0), -2.5);
   EXPECT_EQ(JoinSerial(3, 43200.0), 3.5);
 }
