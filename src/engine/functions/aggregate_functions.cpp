@@ -48,13 +48,33 @@ void CountFinal(sqlite3_context* context) {
   sqlite3_result_int64(context, state == nullptr ? 0 : state->count);
 }
 
+// A double sum with Neumaier's compensation, so that adding many values
+// keeps the accuracy of the values (SQLite's aggregate state is only 8-byte
+// aligned, which rules out long double).
+struct CompensatedSum {
+  double sum;
+  double compensation;
+};
+
+void AddTo(CompensatedSum& total, double x) {
+  double t = total.sum + x;
+  if (std::fabs(total.sum) >= std::fabs(x)) {
+    total.compensation += (total.sum - t) + x;
+  } else {
+    total.compensation += (x - t) + total.sum;
+  }
+  total.sum = t;
+}
+
+double ValueOf(const CompensatedSum& total) { return total.sum + total.compensation; }
+
 // Sum and Avg: integers add exactly while they fit in 64 bits, currency as
-// ten-thousandths, everything else as long double.
+// ten-thousandths, everything else as a compensated double.
 struct SumState {
   std::int64_t count;
   std::int64_t integerSum;
   std::int64_t currencyUnits;
-  long double realSum;
+  CompensatedSum realSum;
   bool anyReal;
   bool currency;
 };
@@ -76,14 +96,14 @@ bool AddToSum(sqlite3_context* context, int argc, sqlite3_value** argv, SumState
   if (sqlite3_value_type(args.raw(0)) == SQLITE_INTEGER) {
     std::int64_t x = sqlite3_value_int64(args.raw(0));
     if (!Add(state->integerSum, x, &state->integerSum)) {
-      state->realSum += static_cast<long double>(x);
+      AddTo(state->realSum, static_cast<double>(x));
       state->anyReal = true;
     }
     return true;
   }
   std::optional<double> x = args.Number(0);
   if (!x) return false;
-  state->realSum += *x;
+  AddTo(state->realSum, *x);
   state->anyReal = true;
   return true;
 }
@@ -94,9 +114,11 @@ void SumStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
   AddToSum(context, argc, argv, state);
 }
 
-long double Total(const SumState& state) {
-  return state.realSum + static_cast<long double>(state.integerSum) +
-         static_cast<long double>(state.currencyUnits) / 10000.0L;
+double Total(const SumState& state) {
+  CompensatedSum total = state.realSum;
+  AddTo(total, static_cast<double>(state.integerSum));
+  AddTo(total, static_cast<double>(state.currencyUnits) / 10000.0);
+  return ValueOf(total);
 }
 
 // LONG while an integer total fits in 32 bits, DOUBLE beyond; CURRENCY
@@ -109,18 +131,18 @@ void SumFinal(sqlite3_context* context) {
       state->integerSum <= std::numeric_limits<std::int32_t>::max()) {
     return sqlite3_result_int64(context, state->integerSum);
   }
-  sqlite3_result_double(context, static_cast<double>(Total(*state)));
+  sqlite3_result_double(context, Total(*state));
 }
 
 void AvgFinal(sqlite3_context* context) {
   auto* state = StateOf<SumState>(context, false);
   if (state == nullptr || state->count == 0) return sqlite3_result_null(context);
-  long double mean = Total(*state) / static_cast<long double>(state->count);
   if (state->currency && !state->anyReal && state->integerSum == 0) {
-    double units = RoundHalfEven(static_cast<double>(mean * 10000.0L));
+    double units = RoundHalfEven(static_cast<double>(state->currencyUnits) /
+                                 static_cast<double>(state->count));
     return sqlite3_result_double(context, units / 10000.0);
   }
-  sqlite3_result_double(context, static_cast<double>(mean));
+  sqlite3_result_double(context, Total(*state) / static_cast<double>(state->count));
 }
 
 // Min and Max: numbers by value, text by the General order; numbers sort
@@ -207,8 +229,8 @@ void KeptFinal(sqlite3_context* context) {
 // Var, VarP, StDev, StDevP by Welford's running mean and sum of squares.
 struct SpreadState {
   std::int64_t count;
-  long double mean;
-  long double squares;
+  double mean;
+  double squares;
 };
 
 void SpreadStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -219,8 +241,8 @@ void SpreadStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
   std::optional<double> x = args.Number(0);
   if (!x) return;
   ++state->count;
-  long double delta = *x - state->mean;
-  state->mean += delta / static_cast<long double>(state->count);
+  double delta = *x - state->mean;
+  state->mean += delta / static_cast<double>(state->count);
   state->squares += delta * (*x - state->mean);
 }
 
@@ -229,10 +251,9 @@ void SpreadFinal(sqlite3_context* context) {
   auto* state = StateOf<SpreadState>(context, false);
   std::int64_t needed = population ? 1 : 2;
   if (state == nullptr || state->count < needed) return sqlite3_result_null(context);
-  long double divisor = static_cast<long double>(population ? state->count : state->count - 1);
-  long double variance = state->squares / divisor;
-  if (variance < 0) variance = 0;
-  sqlite3_result_double(context, static_cast<double>(root ? std::sqrt(variance) : variance));
+  auto divisor = static_cast<double>(population ? state->count : state->count - 1);
+  double variance = std::fmax(0.0, state->squares / divisor);
+  sqlite3_result_double(context, root ? std::sqrt(variance) : variance);
 }
 
 const FunctionImpl kAggregates[] = {
