@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/catalog/catalog_store.h"
 #include "engine/functions/registry.h"
@@ -136,7 +137,12 @@ Status CheckSqliteHeader(const std::string& path, const FileInfo& info) {
   }
   const bool countValid = BigEndian(info, 24, 4) == BigEndian(info, 92, 4);
   const std::uint64_t pages = BigEndian(info, 28, 4);
-  if (countValid && pages * pageSize > info.size) {
+  // While a write-ahead log holds frames (a checkpoint that could not finish,
+  // on a full disk say), the file may be shorter than its header claims: the
+  // log holds the rest, and SQLite's own checks judge the pair.
+  std::error_code ignored;
+  const bool logHoldsPages = std::filesystem::file_size(path + "-wal", ignored) > 0 && !ignored;
+  if (countValid && !logHoldsPages && pages * pageSize > info.size) {
     return Status::File("The database file " + Quoted(path) + " is damaged: it holds " +
                         std::to_string(info.size / pageSize) + " of its " + std::to_string(pages) +
                         " pages (it was cut short).");
@@ -173,23 +179,6 @@ Status RefuseFileKind(const std::string& path, const FileInfo& info) {
 
 // ---- Connections ---------------------------------------------------------------
 
-// Until the engine's own collation is registered, text columns get a simple
-// case-insensitive order, so that a file can be made and read all the same.
-int PlaceholderCollation(void*, int leftSize, const void* left, int rightSize, const void* right) {
-  int common = leftSize < rightSize ? leftSize : rightSize;
-  int compared =
-      sqlite3_strnicmp(static_cast<const char*>(left), static_cast<const char*>(right), common);
-  if (compared != 0) return compared;
-  return leftSize < rightSize ? -1 : (leftSize > rightSize ? 1 : 0);
-}
-
-void CollationNeeded(void*, sqlite3* db, int, const char* name) {
-  if (sqlite3_stricmp(name, functions::kGeneralCollation) == 0) {
-    sqlite3_create_collation(db, functions::kGeneralCollation, SQLITE_UTF8, nullptr,
-                             &PlaceholderCollation);
-  }
-}
-
 Status ConfigureConnection(Connection& connection, int busyTimeoutMs) {
   sqlite3* db = connection.handle();
   sqlite3_extended_result_codes(db, 1);
@@ -200,7 +189,6 @@ Status ConfigureConnection(Connection& connection, int busyTimeoutMs) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_enable_load_extension(db, 0);
   sqlite3_busy_timeout(db, busyTimeoutMs);
-  sqlite3_collation_needed(db, nullptr, &CollationNeeded);
   ENGINE_RETURN_IF_ERROR(functions::RegisterFunctions(db));
   ENGINE_RETURN_IF_ERROR(connection.Exec("PRAGMA foreign_keys = ON", "enabling foreign keys"));
   return connection.Exec("PRAGMA synchronous = NORMAL", "setting synchronous mode");
