@@ -57,6 +57,11 @@ struct Table {
   std::vector<Index> indexes;
   std::int64_t nextCounter = 1;  // the next COUNTER number, never reused
   bool system = false;           // a catalog table (MSys...): readable, never changed
+  // MSysCounters keeps the next COUNTER number as of the last DELETE; an
+  // INSERT only stores its records, whose highest number tells the rest. The
+  // data statements set this once they have raised nextCounter past the
+  // highest number stored (after the catalog is read it is false).
+  bool counterChecked = false;
 
   const Column* FindColumn(std::string_view name) const;
   const Index* FindIndex(std::string_view name) const;

@@ -21,6 +21,14 @@ constexpr int kMaxBinarySize = 510;
 
 std::string Quote(std::string_view name) { return "'" + std::string(name) + "'"; }
 
+// "constraint 'fk'" at the start of a sentence.
+std::string Capitalized(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  }
+  return text;
+}
+
 std::string TypeWord(const ast::TypeSpec& type) {
   return type.keyword.empty() ? std::string(JetTypeName(type.type)) : type.keyword;
 }
@@ -275,7 +283,7 @@ class TableBuilder {
     auto referencedFields = ResolveFields(referenced, wanted, owner);
     if (!referencedFields.ok()) return referencedFields.status();
     if (referencedFields->size() != fields->size()) {
-      return Status::Semantic(owner + " relates " + std::to_string(fields->size()) +
+      return Status::Semantic(Capitalized(owner) + " relates " + std::to_string(fields->size()) +
                               " field(s) of table " + Quote(table_.name) + " to " +
                               std::to_string(referencedFields->size()) + " field(s) of table " +
                               Quote(referenced.name) + "; the counts must match.");
@@ -289,8 +297,8 @@ class TableBuilder {
       const Column* child = table_.FindColumn((*fields)[i]);
       const Column* key = referenced.FindColumn((*referencedFields)[i]);
       if (child->type != key->type) {
-        return Status::Semantic(owner + " cannot relate field " + Quote(child->name) + " (" +
-                                std::string(JetTypeName(child->type)) + ") to field " +
+        return Status::Semantic(Capitalized(owner) + " cannot relate field " + Quote(child->name) +
+                                " (" + std::string(JetTypeName(child->type)) + ") to field " +
                                 Quote(key->name) + " (" + std::string(JetTypeName(key->type)) +
                                 ") of table " + Quote(referenced.name) + ": their types differ.");
       }
@@ -317,15 +325,17 @@ class TableBuilder {
     return Status::Ok();
   }
 
+  // The fields of a primary key made with the table are required for good,
+  // in the catalog and in SQLite alike.
   void MarkKeyFieldsRequired() {
-    for (Column& column : table_.columns) column.required = column.notNull;
     if (const Index* key = table_.PrimaryKey()) {
       for (const IndexColumn& field : key->columns) {
         for (Column& column : table_.columns) {
-          if (FoldName(column.name) == FoldName(field.name)) column.required = true;
+          if (FoldName(column.name) == FoldName(field.name)) column.notNull = true;
         }
       }
     }
+    for (Column& column : table_.columns) column.required = column.notNull;
   }
 
   std::string ColumnList(const Table& table, const std::vector<std::string>& fields) const {
