@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/catalog/catalog_store.h"
 #include "engine/database.h"
 #include "engine/translate/data_failure.h"
 #include "engine/translate/data_target.h"
@@ -75,6 +76,13 @@ Result<std::int64_t> RunDelete(Database& database, const ast::Delete& statement)
           ? "DELETE FROM " + target + " AS " + QuoteIdentifier((*source)->sqlAlias) + condition
           : "DELETE FROM " + target + " WHERE rowid IN (SELECT " +
                 QuoteIdentifier((*source)->sqlAlias) + ".rowid FROM " + *from + condition + ")";
+  // The records may hold the highest COUNTER number, which the numbering must
+  // not forget once they are gone (see CheckCounter).
+  catalog::Table* counted = nullptr;
+  if ((*source)->schema == "main" && table.CounterColumn() != nullptr) {
+    counted = database.mutableCatalog().MutableTable(table.name);
+    if (counted != nullptr) ENGINE_RETURN_IF_ERROR(CheckCounter(database.connection(), *counted));
+  }
   auto prepared = PrepareDataStatement(database.connection(), sql);
   if (!prepared.ok()) return prepared.status();
   context.BindParameters(prepared->get());
@@ -88,6 +96,9 @@ Result<std::int64_t> RunDelete(Database& database, const ast::Delete& statement)
   if (rc != SQLITE_DONE) return DescribeStepFailure(database, table);
   std::int64_t deleted = sqlite3_changes64(database.connection().handle());
   ENGINE_RETURN_IF_ERROR(relations->Finish());
+  if (counted != nullptr && deleted > 0) {
+    ENGINE_RETURN_IF_ERROR(catalog::SaveCounter(database.connection(), *counted));
+  }
   return deleted;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/catalog/catalog_store.h"
 #include "engine/database.h"
 #include "engine/translate/data_failure.h"
 #include "engine/translate/data_literal.h"
@@ -130,12 +129,12 @@ Result<std::int64_t> StepInsert(Database& database, DataTarget& target, sqlite3_
   if (rc != SQLITE_DONE) return DescribeStepFailure(database, table);
   std::int64_t inserted = sqlite3_changes64(database.connection().handle());
   ENGINE_RETURN_IF_ERROR(relations->Finish());
-  if (table.nextCounter != target.counterAtStart) {
-    if (table.nextCounter - 1 > std::numeric_limits<std::int32_t>::max()) {
-      return Status::Constraint("The COUNTER field '" + table.CounterColumn()->name +
-                                "' of table '" + table.name + "' has no numbers left.");
-    }
-    ENGINE_RETURN_IF_ERROR(catalog::SaveCounter(database.connection(), table));
+  // The records hold the numbers they took (see CheckCounter); only a number
+  // past the range of a LONG is refused here.
+  if (table.nextCounter != target.counterAtStart &&
+      table.nextCounter - 1 > std::numeric_limits<std::int32_t>::max()) {
+    return Status::Constraint("The COUNTER field '" + table.CounterColumn()->name + "' of table '" +
+                              table.name + "' has no numbers left.");
   }
   return inserted;
 }

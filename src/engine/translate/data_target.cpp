@@ -56,6 +56,7 @@ Result<DataTarget> FindDataTarget(Database& database, std::string_view name) {
   }
   DataTarget target;
   target.table = table;
+  ENGINE_RETURN_IF_ERROR(CheckCounter(database.connection(), *table));
   target.counterAtStart = table->nextCounter;
   target.sqlName = QuoteQualified(target.schema, table->sqliteName);
   return target;
@@ -95,6 +96,22 @@ Result<std::int64_t> TakeCounter(catalog::Table& table) {
 
 void MovePastCounter(catalog::Table& table, std::int64_t value) {
   if (value >= table.nextCounter) table.nextCounter = value + 1;
+}
+
+Status CheckCounter(Connection& connection, catalog::Table& table) {
+  const catalog::Column* counter = table.CounterColumn();
+  if (counter == nullptr || table.counterChecked) return Status::Ok();
+  auto highest = connection.Prepare("SELECT max(" + QuoteIdentifier(counter->sqliteName) +
+                                    ") FROM " + QuoteQualified("main", table.sqliteName));
+  if (!highest.ok()) return highest.status();
+  if (sqlite3_step(highest->get()) != SQLITE_ROW) {
+    return connection.LastError("reading the highest COUNTER number");
+  }
+  if (sqlite3_column_type(highest->get(), 0) == SQLITE_INTEGER) {
+    MovePastCounter(table, sqlite3_column_int64(highest->get(), 0));
+  }
+  table.counterChecked = true;
+  return Status::Ok();
 }
 
 }  // namespace engine::translate

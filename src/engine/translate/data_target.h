@@ -4,8 +4,8 @@
 // field left out) and the COUNTER numbering.
 //
 // The table is the in-memory catalog's own entry: taking COUNTER numbers
-// changes Table::nextCounter there, and the statement saves it in its
-// transaction. When the statement fails, Database::Execute rolls back and
+// changes Table::nextCounter there (see CheckCounter for how the numbering
+// is kept in the file). When the statement fails, Database::Execute rolls back and
 // reloads the catalog, so no number taken by a failed statement survives.
 #pragma once
 
@@ -61,5 +61,12 @@ Result<std::int64_t> TakeCounter(catalog::Table& table);
 
 // An explicit COUNTER value moves the numbering past it.
 void MovePastCounter(catalog::Table& table, std::int64_t value);
+
+// The numbering of a table read from the file is the saved number or one
+// past the highest number stored, whichever is greater: an INSERT saves
+// nothing but its records (one page less to write per statement), and a
+// DELETE, which may remove the highest number, saves the numbering first.
+// Raises nextCounter so once per table after the catalog was read.
+Status CheckCounter(Connection& connection, catalog::Table& table);
 
 }  // namespace engine::translate

@@ -116,11 +116,17 @@ TEST(DataRunnerTest, CounterNumbersAreNeverReusedAcrossDeletesFailuresAndReopen)
     EXPECT_EQ(Column(*database, "SELECT id FROM t"), "3");
     Exec(*database, "INSERT INTO t (id, v) VALUES (10, 4)");
   }
+  {
+    // After a reopen the numbering continues past the highest number stored.
+    auto reopened = Database::Open(path);
+    ASSERT_TRUE(reopened.ok()) << reopened.status().description();
+    Exec(**reopened, "INSERT INTO t (v) VALUES (5)");
+    Exec(**reopened, "DELETE FROM t WHERE id >= 10");
+  }
   auto reopened = Database::Open(path);
   ASSERT_TRUE(reopened.ok()) << reopened.status().description();
-  Exec(**reopened, "DELETE FROM t WHERE id = 10");
-  Exec(**reopened, "INSERT INTO t (v) VALUES (5)");
-  EXPECT_EQ(Column(**reopened, "SELECT id FROM t ORDER BY id"), "3,11");
+  Exec(**reopened, "INSERT INTO t (v) VALUES (6)");
+  EXPECT_EQ(Column(**reopened, "SELECT id FROM t ORDER BY id"), "3,12");
 }
 
 TEST(DataRunnerTest, ReadOnlyDatabaseRefusesEveryDataStatement) {
