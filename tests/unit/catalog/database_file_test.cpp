@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,16 +230,53 @@ TEST(DatabaseFileTest, AReadOnlyDatabaseRefusesChangesButAnswersLookups) {
   EXPECT_FALSE(HasSideFiles(path));
 }
 
-TEST(DatabaseFileTest, AWriteProtectedFolderOpensReadOnly) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
+// Opens `path` and answers 0 when it is read-only and refuses a change with
+// the read-only description; prints what went wrong otherwise.
+int ExpectReadOnly(const std::string& path) {
+  auto opened = Database::Open(path);
+  if (!opened.ok()) {
+    std::printf("open failed: %s\n", opened.status().description().c_str());
+    return 1;
+  }
+  if (!(*opened)->IsReadOnly()) return 2;
+  if ((*opened)->Execute("DROP TABLE t").status().code() != StatusCode::readOnly) return 3;
+  if (!(*opened)->TableExists("MSysObjects")) return 4;
+  return 0;
+}
+
+// Root writes through permissions, so as root the check runs in a child
+// process that has become the unprivileged user nobody.
+int RunUnprivileged(const TempFolder& folder, const std::string& path) {
+  if (geteuid() != 0) return ExpectReadOnly(path);
+  constexpr uid_t kNobody = 65534;
+  if (chown(folder.path().c_str(), kNobody, kNobody) != 0 ||
+      chown(path.c_str(), kNobody, kNobody) != 0) {
+    return 10;
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(11);
+    std::fflush(stdout);
+    _exit(ExpectReadOnly(path));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 12;
+}
+
+TEST(DatabaseFileTest, AWriteProtectedFileOrFolderOpensReadOnly) {
   TempFolder folder;
   std::string path = MakeDatabase(folder, "protected.mdb");
+  const std::string before = ReadAll(path);
+  // The file write-protected in a writable folder.
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(RunUnprivileged(folder, path), 0);
+  // The folder write-protected too: no journal can be made beside the file.
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  fs::permissions(path, fs::perms::owner_read);
-  auto opened = Database::Open(path);
-  ASSERT_TRUE(opened.ok()) << opened.status().description();
-  EXPECT_TRUE((*opened)->IsReadOnly());
-  EXPECT_EQ((*opened)->Execute("DROP TABLE t").status().code(), StatusCode::readOnly);
+  EXPECT_EQ(RunUnprivileged(folder, path), 0);
+  fs::permissions(folder.path(), fs::perms::owner_all);
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_FALSE(HasSideFiles(path));
 }
 
 }  // namespace
