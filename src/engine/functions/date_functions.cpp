@@ -113,6 +113,14 @@ void WeekdayOf(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_result_int(context, WeekdayOfDay(DayNumber(*parts), *firstDay));
 }
 
+// The serial moved by count * monthsEach months; nullopt when that leaves
+// the range of dates (any move of more than 10,000 years does).
+std::optional<double> Months(double serial, std::int64_t count, std::int64_t monthsEach) {
+  constexpr std::int64_t kMaxMonths = 12 * 10'000;
+  if (count > kMaxMonths / monthsEach || count < -kMaxMonths / monthsEach) return std::nullopt;
+  return AddMonths(serial, count * monthsEach);
+}
+
 // DateAdd(interval, number, date): months and years keep the day when they
 // can and clamp it to the end of a shorter month; the other intervals move
 // along time.
@@ -131,15 +139,11 @@ void DateAdd(sqlite3_context* context, int argc, sqlite3_value** argv) {
   std::int64_t step = 0;
   switch (*interval) {
     case Interval::year:
-      return ResultDate(args, *number > 100000 || *number < -100000
-                                  ? std::nullopt
-                                  : AddMonths(*serial, *number * 12));
+      return ResultDate(args, Months(*serial, *number, 12));
     case Interval::quarter:
-      return ResultDate(args, *number > 400000 || *number < -400000
-                                  ? std::nullopt
-                                  : AddMonths(*serial, *number * 3));
+      return ResultDate(args, Months(*serial, *number, 3));
     case Interval::month:
-      return ResultDate(args, AddMonths(*serial, *number));
+      return ResultDate(args, Months(*serial, *number, 1));
     case Interval::dayOfYear:
     case Interval::day:
     case Interval::weekday:

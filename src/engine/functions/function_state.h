@@ -4,6 +4,8 @@
 // lives until SQLite drops the last of them when the connection closes.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -26,6 +28,11 @@ struct FunctionBinding {
   std::string_view jetName;
   bool withTypes = false;
   bool isOperator = false;  // descriptions say "operator ^", not "function ^"
+  // The implementation, which SQLite reaches through the registry's guards
+  // so that no C++ exception ever unwinds into SQLite.
+  void (*scalar)(sqlite3_context*, int, sqlite3_value**) = nullptr;
+  void (*step)(sqlite3_context*, int, sqlite3_value**) = nullptr;
+  void (*final)(sqlite3_context*) = nullptr;
 };
 
 }  // namespace engine::functions

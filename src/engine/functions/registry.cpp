@@ -1,6 +1,8 @@
 #include "engine/functions/registry.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,36 @@ int CompareGeneral(void* holder, int lengthA, const void* a, int lengthB, const 
 void DestroyHolder(void* holder) { delete static_cast<StateHolder*>(holder); }
 void DestroyBinding(void* binding) { delete static_cast<FunctionBinding*>(binding); }
 
+// Reports an exception that escaped a function as that call's failure: out
+// of memory as SQLite's own, anything else as a fault of the engine.
+template <typename Call>
+void Guarded(sqlite3_context* context, Call call) {
+  try {
+    call();
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(context);
+  } catch (const std::exception& e) {
+    const auto* binding = static_cast<const FunctionBinding*>(sqlite3_user_data(context));
+    std::string message =
+        "Internal error in function " + std::string(binding->jetName) + ": " + e.what() + ".";
+    sqlite3_result_error(context, message.c_str(), -1);
+  }
+}
+
+const FunctionBinding& BindingOf(sqlite3_context* context) {
+  return *static_cast<const FunctionBinding*>(sqlite3_user_data(context));
+}
+
+void GuardedScalar(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  Guarded(context, [&] { BindingOf(context).scalar(context, argc, argv); });
+}
+void GuardedStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  Guarded(context, [&] { BindingOf(context).step(context, argc, argv); });
+}
+void GuardedFinal(sqlite3_context* context) {
+  Guarded(context, [&] { BindingOf(context).final(context); });
+}
+
 Status SqliteFailure(sqlite3* db, std::string_view what) {
   return Status::Internal("Registering " + std::string(what) + " failed: " + sqlite3_errmsg(db) +
                           ".");
@@ -43,13 +75,16 @@ Status RegisterCollation(sqlite3* db, const StateHolder& state) {
 // Registers one implementation for `argCount` SQLite arguments (-1: any).
 Status RegisterOne(sqlite3* db, const FunctionImpl& impl, const StateHolder& state,
                    std::string_view jetName, bool withTypes, bool isOperator, int argCount) {
-  auto* binding = new FunctionBinding{state, jetName, withTypes, isOperator};
+  auto* binding = new FunctionBinding{state,       jetName,   withTypes, isOperator,
+                                      impl.scalar, impl.step, impl.final};
   int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
   if (impl.deterministic) flags |= SQLITE_DETERMINISTIC;
   std::string name(impl.sqliteName);
   // On failure SQLite calls the destructor itself.
-  int rc = sqlite3_create_function_v2(db, name.c_str(), argCount, flags, binding, impl.scalar,
-                                      impl.step, impl.final, DestroyBinding);
+  int rc = sqlite3_create_function_v2(
+      db, name.c_str(), argCount, flags, binding, impl.scalar != nullptr ? GuardedScalar : nullptr,
+      impl.step != nullptr ? GuardedStep : nullptr, impl.final != nullptr ? GuardedFinal : nullptr,
+      DestroyBinding);
   if (rc != SQLITE_OK) return SqliteFailure(db, name);
   return Status::Ok();
 }

@@ -267,12 +267,19 @@ void Replace(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (needle.empty() || count == 0) return ResultText(context, Utf8(text));
   std::u32string result;
   std::size_t position = 0;
+  // Each character takes at least one byte: a result of more characters than
+  // the longest text has bytes is refused before it grows further.
+  const auto limit = static_cast<std::size_t>(
+      sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1));
   for (std::int64_t done = 0; count < 0 || done < count; ++done) {
     std::size_t found = haystack.find(needle, position);
     if (found == std::u32string::npos) break;
     result.append(text, position, found - position);
     result += replacement;
     position = found + needle.size();
+    if (result.size() > limit) {
+      return args.Fail("the result exceeds the longest text (" + std::to_string(limit) + " bytes)");
+    }
   }
   result.append(text, position, std::u32string::npos);
   std::string utf8 = Utf8(result);

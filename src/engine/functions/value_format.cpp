@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -169,18 +170,23 @@ int CountTokens(const std::vector<std::string>& tokens, const char* which) {
 // places: the integer digits (no leading zeros, empty for 0) and exactly
 // `decimals` fraction digits.
 std::pair<std::string, std::string> Digits(double value, int decimals) {
-  char buffer[512];
   double scaled = value * std::pow(10.0, decimals);
-  double rounded = scaled;
+  std::string all;
   if (scaled < 9e15) {
     // A half that binary cannot hold exactly (2.675 is 2.67499999...) still
     // rounds up, as its decimal digits say.
     double floor = std::floor(scaled);
     double tolerance = 1e-12 * std::fmax(1.0, scaled);
-    rounded = scaled - floor >= 0.5 - tolerance ? floor + 1 : floor;
+    double rounded = scaled - floor >= 0.5 - tolerance ? floor + 1 : floor;
+    all = std::to_string(static_cast<std::int64_t>(rounded));
+  } else {
+    // Beyond the digits a double holds exactly, print what it holds.
+    int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    all.resize(static_cast<std::size_t>(length) + 1);
+    std::snprintf(all.data(), all.size(), "%.*f", decimals, value);
+    all.pop_back();
+    all.erase(std::remove(all.begin(), all.end(), '.'), all.end());
   }
-  std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-  std::string all = buffer;
   while (static_cast<int>(all.size()) <= decimals) all.insert(0, "0");
   std::string integer = all.substr(0, all.size() - static_cast<std::size_t>(decimals));
   std::string fraction = all.substr(all.size() - static_cast<std::size_t>(decimals));
@@ -259,6 +265,7 @@ std::string FormatNumberSection(double value, std::string_view section) {
   value = std::fabs(value);
   for (int i = 0; i < p.percents; ++i) value *= 100;
   for (int i = 0; i < p.scaleThousands; ++i) value /= 1000;
+  if (!std::isfinite(value)) return DoubleText(value);
   int decimals = CountTokens(p.fractionPart, "0") + CountTokens(p.fractionPart, "#");
   std::string exponentText;
   if (p.exponent) {
@@ -535,6 +542,7 @@ FormatKind KindOfFormat(std::string_view format) {
 }
 
 std::string FormatNumber(double value, std::string_view format, const WeekRules& rules) {
+  if (!std::isfinite(value)) return DoubleText(value);
   if (Named(format, "General Number")) return DoubleText(value);
   if (auto truth = NamedTruthFormat(format)) return value != 0 ? truth->first : truth->second;
   if (KindOfFormat(format) == FormatKind::date) return FormatDate(value, format, rules);

@@ -45,6 +45,9 @@ TEST_F(DateFunctionsTest, DateAdd) {
       {"jet_dateadd('yyyy', 9000, 36540)",
        "error: Invalid argument to function DateAdd: the result is outside the range of dates "
        "(1/1/100 to 12/31/9999)."},
+      {"jet_dateadd('m', 1e12, 36540)",
+       "error: Invalid argument to function DateAdd: the result is outside the range of dates "
+       "(1/1/100 to 12/31/9999)."},
       {"jet_dateadd('d', NULL, 36540)", "Null"},
   };
   EXPECT_CASES(cases);

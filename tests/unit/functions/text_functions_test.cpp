@@ -135,5 +135,17 @@ TEST_F(TextFunctionsTest, NumbersAndText) {
   EXPECT_CASES(cases);
 }
 
+// Results that would pass SQLite's longest text fail before they are built.
+TEST_F(TextFunctionsTest, ResultsBeyondTheLongestTextFail) {
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, 1000);
+  EXPECT_EQ(Eval("SELECT jet_replace(jet_space(500), ' ', 'xxxx', 9, 9, 9)"),
+            "error: Invalid argument to function Replace: the result exceeds the longest text "
+            "(1000 bytes).");
+  EXPECT_EQ(Eval("SELECT jet_string(600, 'é', 4, 9)"),
+            "error: Invalid argument to function String: the result of 1200 bytes exceeds the "
+            "longest text (1000 bytes).");
+  EXPECT_EQ(Eval("SELECT length(jet_replace(jet_space(200), ' ', 'xxxx', 9, 9, 9))"), "800");
+}
+
 }  // namespace
 }  // namespace engine::functions
