@@ -26,6 +26,14 @@ std::size_t CharacterCount(const std::string& text) {
   return count;
 }
 
+// The sink carries zero-terminated text, so a NUL inside a value would cut
+// the line there and lose the fields after it; each one is shown as \0.
+void ShowNulBytes(std::string& line) {
+  for (std::size_t at = line.find('\0'); at != std::string::npos; at = line.find('\0', at + 2)) {
+    line.replace(at, 1, "\\0");
+  }
+}
+
 }  // namespace
 
 int ScriptInterpreter::SelectRows() {
@@ -51,6 +59,7 @@ int ScriptInterpreter::SelectRows() {
         if (j != 0) line.append(", ");
         AppendFieldValue(line, recordset.GetFieldValue(j));
       }
+      ShowNulBytes(line);
       sink(0, line.c_str(), msgResult);
       recordset.MoveNext();
     }
