@@ -16,3 +16,5 @@ SELECT * FROM v;
 SELECT * FROM Lasts;
 SELECT * FROM Cases;
 SELECT Name FROM MSysObjects WHERE Type = 5 ORDER BY Name;
+   CREATE   VIEW   Spaced   AS   SELECT a  FROM   t WHERE a > 0;
+SELECT Sql FROM MSysQueryTexts ORDER BY Sql;
