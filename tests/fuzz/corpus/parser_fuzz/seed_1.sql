@@ -1,0 +1,1 @@
+SELECT a, b AS [x y] FROM t AS x INNER JOIN u ON x.a = u.a WHERE x.b LIKE "a*" ORDER BY 1 DESC

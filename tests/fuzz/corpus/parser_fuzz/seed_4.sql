@@ -1,0 +1,1 @@
+UPDATE t SET a = -a ^ 2 \ 3 Mod 4 WHERE b IN (SELECT c FROM u) AND NOT c IS NULL

@@ -1,0 +1,1 @@
+PARAMETERS [p] DateTime; TRANSFORM Count(*) SELECT a FROM t GROUP BY a PIVOT b IN (1, 2)

@@ -1,0 +1,62 @@
+// Fuzz target for the engine's Jet SQL parser: the input is parsed as it is,
+// and also spliced into one of a set of valid statements (the bytes replace a
+// stretch of it), so that the fuzzer reaches deep into every statement form
+// from the first run. Nothing may crash, overflow the stack or trip a
+// sanitizer; a refusal must carry a description, and an accepted statement
+// must print.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/sql/ast_printer.h"
+#include "engine/sql/parser.h"
+
+namespace {
+
+constexpr std::string_view kStatements[] = {
+    "CREATE TABLE t (a COUNTER CONSTRAINT pk PRIMARY KEY, b TEXT(20) NOT NULL, c DATETIME, "
+    "CONSTRAINT fk FOREIGN KEY (b) REFERENCES u (x))",
+    "CREATE UNIQUE INDEX ix ON t (a, b DESC) WITH DISALLOW NULL",
+    "DROP INDEX ix ON t",
+    "INSERT INTO t (a, b) VALUES (1, \"x\", #1/15/2000#, -2.5E3, Null)",
+    "INSERT INTO t IN \"f.mdb\" SELECT * FROM u WHERE u.a IN (1, 2, 3)",
+    "UPDATE t INNER JOIN u ON t.a = u.a SET t.b = u.b & 'x' WHERE t.c BETWEEN 1 AND 2",
+    "DELETE t.* FROM t WHERE NOT EXISTS (SELECT * FROM u WHERE u.a = t.a)",
+    "SELECT DISTINCT TOP 5 PERCENT a, Count(*) AS n FROM (t LEFT JOIN u ON t.a = u.a) "
+    "RIGHT JOIN v ON v.b = u.b GROUP BY a HAVING Sum(b) > 2 ^ -1 ORDER BY a DESC",
+    "SELECT a FROM t UNION ALL SELECT b FROM (SELECT b FROM u) AS x ORDER BY 1",
+    "PARAMETERS p Long, [q r] Text(10); SELECT * FROM t WHERE a > ALL (SELECT b FROM u) -- c",
+    "TRANSFORM Sum(x) AS s SELECT a FROM t GROUP BY a PIVOT Format(d, \"yyyy\") IN (\"2000\")",
+    "SELECT IIf(a Mod 2 = 0, a \\ 2, [t].[b c]) FROM t WHERE a LIKE \"x*\" OR b IS NOT NULL",
+};
+
+void Check(std::string_view text) {
+  auto parsed = engine::sql::ParseStatement(text);
+  if (parsed.ok()) {
+    std::string printed = engine::ast::PrintStatement(*parsed);
+    if (printed.empty()) std::abort();
+    return;
+  }
+  if (parsed.status().description().empty()) std::abort();
+  if (parsed.status().code() == engine::StatusCode::internal) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  Check(input);
+  if (size < 2) return 0;
+  // Splice: byte 0 picks the statement, byte 1 where the input goes in, and
+  // the rest replaces as many bytes of the statement as it is long.
+  std::string_view base = kStatements[data[0] % std::size(kStatements)];
+  std::size_t at = data[1] % (base.size() + 1);
+  std::string_view piece = input.substr(2);
+  std::string spliced(base.substr(0, at));
+  spliced += piece;
+  if (at + piece.size() < base.size()) spliced += base.substr(at + piece.size());
+  Check(spliced);
+  return 0;
+}
