@@ -17,11 +17,10 @@ Result<std::unique_ptr<Cursor>> OpenCursor(Database& database, const ast::Select
 
 Status CheckQuery(Database& database, const ast::SelectStatement& query) {
   TranslationContext context(database);
-  // A query with PARAMETERS is stored as it is: it names values that only
-  // whoever runs it can supply.
-  if (!query.parameters.empty()) return Status::Ok();
-  auto translated = TranslateSelectStatement(query, context);
+  auto translated = TranslateSelectStatement(query, context, true);
   if (!translated.ok()) return translated.status();
+  // The parameters have no values to run with; their names were checked.
+  if (!query.parameters.empty()) return Status::Ok();
   // Preparing it proves that the SQL is sound without reading a record.
   sqlite3* db = database.connection().handle();
   sqlite3_stmt* statement = nullptr;

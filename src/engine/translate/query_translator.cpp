@@ -462,23 +462,41 @@ Result<TranslatedQuery> TranslateQuery(const ast::Query& query, const Scope* par
 }
 
 Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement& statement,
-                                                 TranslationContext& context) {
+                                                 TranslationContext& context,
+                                                 bool parametersAsFields) {
+  Scope parameters;
   if (!statement.parameters.empty()) {
-    std::string names;
-    for (const ast::Parameter& parameter : statement.parameters) {
-      names += (names.empty() ? "'" : ", '") + parameter.name + "'";
+    if (!parametersAsFields) {
+      std::string names;
+      for (const ast::Parameter& parameter : statement.parameters) {
+        names += (names.empty() ? "'" : ", '") + parameter.name + "'";
+      }
+      return Status::Semantic("The query needs values for its parameters " + names +
+                              ", which a script cannot supply.");
     }
-    return Status::Semantic("The query needs values for its parameters " + names +
-                            ", which a script cannot supply.");
+    // The declared parameters as the fields of a source around the query.
+    ScopeSource declared;
+    declared.sqlAlias = context.NewAlias();
+    for (const ast::Parameter& parameter : statement.parameters) {
+      declared.columns.push_back(
+          ScopeColumn{parameter.name, parameter.name, parameter.type, nullptr});
+    }
+    ENGINE_RETURN_IF_ERROR(parameters.AddSource(std::move(declared)));
   }
+  const Scope* parent = statement.parameters.empty() ? nullptr : &parameters;
   if (const auto* query = std::get_if<ast::Query>(&statement.body)) {
-    return TranslateQuery(*query, nullptr, context);
+    return TranslateQuery(*query, parent, context);
   }
   const auto& transform = std::get<ast::Transform>(statement.body);
   if (transform.select.selects.size() != 1) {
     return Status::Semantic("The SELECT of a TRANSFORM query cannot be a UNION.");
   }
-  SelectTranslator translator(transform.select.selects[0], nullptr, context);
+  if (parent != nullptr && transform.pivotIn.empty()) {
+    // Its columns would be read from the data, which needs the parameter
+    // values: the check covers its SELECT.
+    return TranslateQuery(transform.select, parent, context);
+  }
+  SelectTranslator translator(transform.select.selects[0], parent, context);
   return translator.Translate(&transform.select.orderBy, &transform);
 }
 

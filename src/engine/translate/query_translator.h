@@ -34,8 +34,11 @@ Result<TranslatedQuery> TranslateQuery(const ast::Query& query, const Scope* par
 
 // A whole SELECT statement: a PARAMETERS declaration fails naming the
 // parameters (a script supplies no values); a TRANSFORM crosstab becomes a
-// SELECT with one column per pivot value.
+// SELECT with one column per pivot value. With `parametersAsFields`, as when
+// a query is checked before it is stored, the parameters are names of their
+// declared types instead; the SQL is then only for checking, never to run.
 Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement& statement,
-                                                 TranslationContext& context);
+                                                 TranslationContext& context,
+                                                 bool parametersAsFields = false);
 
 }  // namespace engine::translate
