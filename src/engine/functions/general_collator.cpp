@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,17 @@ void GeneralCollator::BuildAsciiWeights() {
 }
 
 bool GeneralCollator::IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 128; });
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 128) return false;
+  }
+  return true;
 }
 
 // Both texts are ASCII: compare the sequences of ranks, skipping ignorable
@@ -83,7 +93,16 @@ int GeneralCollator::CompareAscii(std::string_view a, std::string_view b) const 
 }
 
 int GeneralCollator::Compare(std::string_view a, std::string_view b) const {
-  if (IsAscii(a) && IsAscii(b)) return CompareAscii(a, b);
+  // Equal ASCII bytes weigh the same: start the comparison where they end.
+  std::size_t common = 0;
+  const std::size_t shorter = std::min(a.size(), b.size());
+  while (common < shorter && a[common] == b[common] &&
+         static_cast<unsigned char>(a[common]) < 128) {
+    ++common;
+  }
+  std::string_view restA = a.substr(common);
+  std::string_view restB = b.substr(common);
+  if (IsAscii(restA) && IsAscii(restB)) return CompareAscii(restA, restB);
   return CompareWithIcu(a, b);
 }
 
