@@ -4,7 +4,18 @@
 // of its result.
 //
 // The translator emits a call of `sqliteName` with the translated arguments;
-// it never emits a Jet function name itself.
+// it never emits a Jet function name itself. Conventions of the calls:
+// - each function is registered for exactly the argument counts of its entry
+//   (twice as many SQLite arguments when wantsArgTypes is set), so a call
+//   outside them fails in SQLite's prepare;
+// - with wantsArgTypes, the type codes follow all the arguments, in order:
+//   jet_left(x, n, 9, 4) for Left(x, n) with x TEXT and n LONG;
+// - Count(*) is SQLite's own count(*); jet_count takes one argument;
+// - IIf and Switch are best emitted as CASE, so that only the chosen branch
+//   is evaluated; jet_iif and jet_switch evaluate every argument;
+// - runtime failures (a wrong kind or range of argument) come back as
+//   SQLite errors whose message is the description to report, e.g.
+//   "Invalid argument to function Left: the length -1 is out of range.".
 #pragma once
 
 #include <span>
