@@ -13,7 +13,7 @@ namespace msg = statement_messages;
 int ScriptInterpreter::CreateIndex() {
   Token current;
   TakeToken(current);
-  if (current.kind != idT) return FailStatement(std::string(msg::invalidIndexName));
+  if (current.kind != idT) return FailStatement(msg::invalidIndexName);
   // Only relations are looked up: an index of the same name on some table is
   // the engine's to refuse, since index names are unique per table.
   if (RelationExists(current.text.c_str()))
@@ -21,19 +21,18 @@ int ScriptInterpreter::CreateIndex() {
   const std::string indexName = current.text;
 
   TakeToken(current);
-  if (current.kind != onT) return FailStatement(std::string(msg::onMissingAfterIndex));
+  if (current.kind != onT) return FailStatement(msg::onMissingAfterIndex);
   TakeToken(current);
   if (current.kind != idT) return FailStatement(msg::IndexTableNameMissing(indexName));
   if (!TableExists(current.text.c_str())) {
     return FailStatement(msg::IndexTableUnknown(current.text, indexName));
   }
   TakeToken(current);
-  if (current.kind != leftpT)
-    return FailStatement(std::string(msg::leftParenthesisMissingAfterTable));
+  if (current.kind != leftpT) return FailStatement(msg::leftParenthesisMissingAfterTable);
 
   for (;;) {
     TakeToken(current);
-    if (current.kind != idT) return FailStatement(std::string(msg::fieldNameMissing));
+    if (current.kind != idT) return FailStatement(msg::fieldNameMissing);
     const std::string fieldName = current.text;
     LookAtToken(current);
     if (current.kind == ascT || current.kind == descT) {
@@ -60,7 +59,7 @@ int ScriptInterpreter::CreateIndex() {
   }
 
   TakeToken(current);
-  if (!EndsStatement(current)) return FailStatement(std::string(msg::semicolonMissingCreateTable));
+  if (!EndsStatement(current)) return FailStatement(msg::semicolonMissingCreateTable);
 
   if (ExecuteStatementText(msg::ErrorCreatingIndex(indexName)) < 0) return -1;
   ReopenDatabase();

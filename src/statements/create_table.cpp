@@ -40,7 +40,7 @@ int ScriptInterpreter::CreateTable() {
       if (ReadTableConstraint(current) != 0) return -1;
       break;
     }
-    if (current.kind != idT) return FailStatement(std::string(msg::fieldNameOrConstraintMissing));
+    if (current.kind != idT) return FailStatement(msg::fieldNameOrConstraintMissing);
     const std::string fieldName = current.text;
 
     TakeToken(current);
@@ -63,7 +63,7 @@ int ScriptInterpreter::CreateTable() {
   }
 
   TakeToken(current);
-  if (!EndsStatement(current)) return FailStatement(std::string(msg::semicolonMissingCreateTable));
+  if (!EndsStatement(current)) return FailStatement(msg::semicolonMissingCreateTable);
 
   if (ExecuteStatementText(msg::ErrorCreatingTable(tableName)) < 0) return -1;
   ReopenDatabase();

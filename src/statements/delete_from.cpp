@@ -18,16 +18,16 @@ int ScriptInterpreter::DeleteFrom() {
     if (!TableExists(current.text.c_str()))
       return FailStatement(msg::TableDoesNotExist(current.text));
     TakeToken(current);
-    if (current.kind != dotT) return FailStatement(std::string(msg::dotAsteriskMissing));
+    if (current.kind != dotT) return FailStatement(msg::dotAsteriskMissing);
     TakeToken(current);
-    if (current.kind != asterixT) return FailStatement(std::string(msg::dotAsteriskMissing));
+    if (current.kind != asterixT) return FailStatement(msg::dotAsteriskMissing);
     TakeToken(current);
   }
   if (current.kind == asterixT) TakeToken(current);
-  if (current.kind != fromT) return FailStatement(std::string(msg::fromMissing));
+  if (current.kind != fromT) return FailStatement(msg::fromMissing);
 
   TakeToken(current);
-  if (current.kind != idT) return FailStatement(std::string(msg::invalidTableName));
+  if (current.kind != idT) return FailStatement(msg::invalidTableName);
   if (!TableExists(current.text.c_str()))
     return FailStatement(msg::TableDoesNotExist(current.text));
   const std::string tableName = current.text;
@@ -36,7 +36,7 @@ int ScriptInterpreter::DeleteFrom() {
   if (current.kind == whereT) {
     lexer.Next();  // the condition is the engine's to judge
   } else if (!EndsStatement(current)) {
-    return FailStatement(std::string(msg::semicolonMissingDeleteFrom));
+    return FailStatement(msg::semicolonMissingDeleteFrom);
   }
 
   const std::int64_t deleted = ExecuteStatementText(msg::ErrorDeletingFrom(tableName));

@@ -20,7 +20,7 @@ int ScriptInterpreter::DropObject() {
   switch (current.kind) {
     case tableT: {
       TakeToken(current);
-      if (current.kind != idT) return FailStatement(std::string(msg::invalidTableName));
+      if (current.kind != idT) return FailStatement(msg::invalidTableName);
       if (!TableExists(current.text.c_str())) {
         Report(msg::DroppedTableMissing(current.text), msgLineWarning);
         return 0;
@@ -30,7 +30,7 @@ int ScriptInterpreter::DropObject() {
     }
     case indexT: {
       TakeToken(current);
-      if (current.kind != idT) return FailStatement(std::string(msg::invalidIndexName));
+      if (current.kind != idT) return FailStatement(msg::invalidIndexName);
       // An index name may belong to a plain index of any table or to a relation.
       if (!IndexExists(current.text.c_str()) && !RelationExists(current.text.c_str())) {
         Report(msg::DroppedIndexMissing(current.text), msgLineWarning);
@@ -38,9 +38,9 @@ int ScriptInterpreter::DropObject() {
       }
       const std::string indexName = current.text;
       TakeToken(current);
-      if (current.kind != onT) return FailStatement(std::string(msg::dropIndexOnMissing));
+      if (current.kind != onT) return FailStatement(msg::dropIndexOnMissing);
       TakeToken(current);
-      if (current.kind != idT) return FailStatement(std::string(msg::invalidTableName));
+      if (current.kind != idT) return FailStatement(msg::invalidTableName);
       if (!TableExists(current.text.c_str())) {
         Report(msg::TableDoesNotExist(current.text), msgLineWarning);
         return 0;
@@ -50,7 +50,7 @@ int ScriptInterpreter::DropObject() {
     }
     case viewT: {
       TakeToken(current);
-      if (current.kind != idT) return FailStatement(std::string(msg::invalidViewName));
+      if (current.kind != idT) return FailStatement(msg::invalidViewName);
       const std::string viewName = current.text;
       if (!QueryExists(viewName.c_str())) {
         Report(msg::DroppedViewMissing(viewName), msgLineWarning);
@@ -66,12 +66,12 @@ int ScriptInterpreter::DropObject() {
       return 0;
     }
     default:
-      return FailStatement(std::string(msg::dropWhatMissing));
+      return FailStatement(msg::dropWhatMissing);
   }
 
   TakeToken(current);
-  if (!EndsStatement(current)) return FailStatement(std::string(msg::semicolonMissingDeleteFrom));
-  if (ExecuteStatementText(std::string(msg::errorDroppingTableOrIndex)) < 0) return -1;
+  if (!EndsStatement(current)) return FailStatement(msg::semicolonMissingDeleteFrom);
+  if (ExecuteStatementText(msg::errorDroppingTableOrIndex) < 0) return -1;
   ReopenDatabase();
   Confirm(report);
   return 0;

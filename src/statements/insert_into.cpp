@@ -14,14 +14,14 @@ int ScriptInterpreter::InsertInto() {
   Token current;
   TakeToken(current);  // INSERT
   TakeToken(current);
-  if (current.kind != intoT) return FailStatement(std::string(msg::intoMissing));
+  if (current.kind != intoT) return FailStatement(msg::intoMissing);
 
   const auto failInfo = [this](const std::string& text) {
     Report(text, msgInfo);
     return -1;
   };
   TakeToken(current);
-  if (current.kind != idT) return failInfo(std::string(msg::insertTableNameMissing));
+  if (current.kind != idT) return failInfo(msg::insertTableNameMissing);
   if (!TableExists(current.text.c_str())) return failInfo(msg::TableDoesNotExist(current.text));
   const std::string tableName = current.text;
 
@@ -29,10 +29,10 @@ int ScriptInterpreter::InsertInto() {
   if (current.kind == leftpT) {
     for (;;) {
       TakeToken(current);
-      if (current.kind != idT) return failInfo(std::string(msg::fieldNameMissing));
+      if (current.kind != idT) return failInfo(msg::fieldNameMissing);
       TakeToken(current);
       if (current.kind == rightpT) break;
-      if (current.kind != commaT) return failInfo(std::string(msg::fieldListCommaMissing));
+      if (current.kind != commaT) return failInfo(msg::fieldListCommaMissing);
     }
     TakeToken(current);  // VALUES or SELECT, left to the engine
   }

@@ -66,5 +66,5 @@ int ScriptInterpreter::SelectRows() {
     recordset.Close();
     sink(0, "", msgResult);
   };
-  return RunGuarded(list, std::string(msg::errorExecutingSelect)) ? 0 : -1;
+  return RunGuarded(list, msg::errorExecutingSelect) ? 0 : -1;
 }

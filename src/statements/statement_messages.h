@@ -23,14 +23,14 @@ std::string Join(const Parts&... parts) {
 }
 
 // Shared by several handlers.
-inline constexpr std::string_view invalidTableName = "Invalid table name";
-inline constexpr std::string_view invalidIndexName = "Invalid index name";
-inline constexpr std::string_view fieldNameMissing = "Field name missing";
-inline constexpr std::string_view fieldListCommaMissing =
+inline constexpr char invalidTableName[] = "Invalid table name";
+inline constexpr char invalidIndexName[] = "Invalid index name";
+inline constexpr char fieldNameMissing[] = "Field name missing";
+inline constexpr char fieldListCommaMissing[] =
     "Comma or right parenthesis missing in the field list of constraint";
-inline constexpr std::string_view semicolonMissingCreateTable =
+inline constexpr char semicolonMissingCreateTable[] =
     "Semicolon missing behind the statement CREATE TABLE";
-inline constexpr std::string_view semicolonMissingDeleteFrom =
+inline constexpr char semicolonMissingDeleteFrom[] =
     "Semicolon missing behind the statement DELETE FROM";
 inline std::string TableDoesNotExist(std::string_view table) {
   return Join("Table ", table, " does not exists");
@@ -46,7 +46,7 @@ inline std::string TableAlreadyExists(std::string_view table) {
 inline std::string LeftParenthesisMissingAfterTable(std::string_view table) {
   return Join("Left parenthesis missing after name for table ", table);
 }
-inline constexpr std::string_view fieldNameOrConstraintMissing = "Field name or CONSTRAINT missing";
+inline constexpr char fieldNameOrConstraintMissing[] = "Field name or CONSTRAINT missing";
 inline std::string FieldTypeMissing(std::string_view field) {
   return Join("Field type missing for field ", field);
 }
@@ -96,34 +96,32 @@ inline std::string ColumnForeignFieldNotClosed(std::string_view field) {
 }
 
 // CREATE TABLE: the table constraint.
-inline constexpr std::string_view constraintNameMissing = "Constraint name missing";
-inline constexpr std::string_view constraintTypeMissing = "Missing contraint type";
-inline constexpr std::string_view foreignKeyMissing = "KEY missing in constraint FOREIGN KEY";
-inline constexpr std::string_view primaryKeyMissing = "KEY missing in constraint PRIMARY KEY";
-inline constexpr std::string_view notNullMissing = "NULL missing in constraint NOT NULL";
-inline constexpr std::string_view constraintFieldListMissing = "Field list missing in constraint";
-inline constexpr std::string_view constraintFieldNameMissing = "Field name missing in constraint";
-inline constexpr std::string_view referencesMissing =
-    "Missing REFERENCES in FOREIGN KEY INDEX constraint";
-inline constexpr std::string_view referencedTableMissing =
-    "Missing name of referenced table in constraint";
+inline constexpr char constraintNameMissing[] = "Constraint name missing";
+inline constexpr char constraintTypeMissing[] = "Missing contraint type";
+inline constexpr char foreignKeyMissing[] = "KEY missing in constraint FOREIGN KEY";
+inline constexpr char primaryKeyMissing[] = "KEY missing in constraint PRIMARY KEY";
+inline constexpr char notNullMissing[] = "NULL missing in constraint NOT NULL";
+inline constexpr char constraintFieldListMissing[] = "Field list missing in constraint";
+inline constexpr char constraintFieldNameMissing[] = "Field name missing in constraint";
+inline constexpr char referencesMissing[] = "Missing REFERENCES in FOREIGN KEY INDEX constraint";
+inline constexpr char referencedTableMissing[] = "Missing name of referenced table in constraint";
 inline std::string ReferencedTableUnknown(std::string_view table) {
   return Join("Table ", table, " referenced in constraint does not exist");
 }
-inline constexpr std::string_view rightParenthesisMissing = "Right parenthesis missing";
+inline constexpr char rightParenthesisMissing[] = "Right parenthesis missing";
 
 // CREATE INDEX.
 inline std::string IndexAlreadyExists(std::string_view index) {
   return Join("Index ", index, " already exists");
 }
-inline constexpr std::string_view onMissingAfterIndex = "ON missing after index name";
+inline constexpr char onMissingAfterIndex[] = "ON missing after index name";
 inline std::string IndexTableNameMissing(std::string_view index) {
   return Join("Missing name of table in index ", index);
 }
 inline std::string IndexTableUnknown(std::string_view table, std::string_view index) {
   return Join("Table ", table, " in index ", index, " does not exist");
 }
-inline constexpr std::string_view leftParenthesisMissingAfterTable =
+inline constexpr char leftParenthesisMissingAfterTable[] =
     "Left parenthesis missing after table name";
 inline std::string IndexFieldListError(std::string_view index, std::string_view field) {
   return Join("Error in field list of index ", index, " behind field ", field);
@@ -142,7 +140,7 @@ inline std::string IndexCreated(std::string_view index) {
 }
 
 // DROP.
-inline constexpr std::string_view dropWhatMissing = "Missing TABLE,INDEX or VIEW in DROP statement";
+inline constexpr char dropWhatMissing[] = "Missing TABLE,INDEX or VIEW in DROP statement";
 inline std::string DroppedTableMissing(std::string_view table) {
   return Join("Dropped table ", table, " does not exists");
 }
@@ -152,11 +150,11 @@ inline std::string TableDropped(std::string_view table) {
 inline std::string DroppedIndexMissing(std::string_view index) {
   return Join("Dropped index ", index, " does not exists");
 }
-inline constexpr std::string_view dropIndexOnMissing = "Missing ON in DROP INDEX statement";
+inline constexpr char dropIndexOnMissing[] = "Missing ON in DROP INDEX statement";
 inline std::string IndexDropped(std::string_view index, std::string_view table) {
   return Join("Index ", index, " on table ", table, " dropped");
 }
-inline constexpr std::string_view invalidViewName = "Invalid view name";
+inline constexpr char invalidViewName[] = "Invalid view name";
 inline std::string DroppedViewMissing(std::string_view view) {
   return Join("Dropped view ", view, " does not exists");
 }
@@ -164,7 +162,7 @@ inline std::string DroppedViewMissing(std::string_view view) {
 inline std::string ViewDropped(std::string_view view) {
   return Join("View ", view, " dropped\n\n");
 }
-inline constexpr std::string_view errorDroppingTableOrIndex = "Error dropping table or index";
+inline constexpr char errorDroppingTableOrIndex[] = "Error dropping table or index";
 inline std::string ErrorDroppingView(std::string_view view) {
   return Join("Error dropping view ", view);
 }
@@ -185,9 +183,8 @@ inline std::string ErrorCreatingView(std::string_view view) {
 inline std::string ViewCreated(std::string_view view) { return Join("View ", view, " created"); }
 
 // INSERT INTO.
-inline constexpr std::string_view intoMissing = "Missing INTO in INSERT INTO statement";
-inline constexpr std::string_view insertTableNameMissing =
-    "Table name missing in INSERT INTO statement";
+inline constexpr char intoMissing[] = "Missing INTO in INSERT INTO statement";
+inline constexpr char insertTableNameMissing[] = "Table name missing in INSERT INTO statement";
 inline std::string ErrorInsertingInto(std::string_view table) {
   return Join("Error inserting into ", table);
 }
@@ -196,8 +193,8 @@ inline std::string RecordsInserted(std::int64_t count, std::string_view table) {
 }
 
 // DELETE FROM.
-inline constexpr std::string_view dotAsteriskMissing = "Missing .* by table name";
-inline constexpr std::string_view fromMissing = "Missing FROM";
+inline constexpr char dotAsteriskMissing[] = "Missing .* by table name";
+inline constexpr char fromMissing[] = "Missing FROM";
 inline std::string ErrorDeletingFrom(std::string_view table) {
   return Join("Error deleting data from ", table);
 }
@@ -207,14 +204,14 @@ inline std::string RecordsDeleted(std::int64_t count, std::string_view table) {
 }
 
 // UPDATE.
-inline constexpr std::string_view setMissing = "Missing SET in UPDATE statement";
+inline constexpr char setMissing[] = "Missing SET in UPDATE statement";
 inline std::string EqualsMissing(std::string_view field) {
   return Join("= missing for field ", field);
 }
 inline std::string ValueMissing(std::string_view field) {
   return Join("Value missing for field ", field);
 }
-inline constexpr std::string_view commaMissing = "Comma missing";
+inline constexpr char commaMissing[] = "Comma missing";
 inline std::string ErrorUpdatingTable(std::string_view table) {
   return Join("Error updating table ", table);
 }
@@ -223,6 +220,6 @@ inline std::string RecordsUpdated(std::int64_t count, std::string_view table) {
 }
 
 // SELECT.
-inline constexpr std::string_view errorExecutingSelect = "Error executing SELECT command";
+inline constexpr char errorExecutingSelect[] = "Error executing SELECT command";
 
 }  // namespace statement_messages

@@ -76,11 +76,11 @@ int ScriptInterpreter::ReadFieldNames(Token& current) {
   for (;;) {
     TakeToken(current);
     if (current.kind != idT) {
-      return FailStatement(std::string(msg::constraintFieldNameMissing));
+      return FailStatement(msg::constraintFieldNameMissing);
     }
     TakeToken(current);
     if (current.kind == rightpT) return 0;
-    if (current.kind != commaT) return FailStatement(std::string(msg::fieldListCommaMissing));
+    if (current.kind != commaT) return FailStatement(msg::fieldListCommaMissing);
   }
 }
 
@@ -88,25 +88,25 @@ int ScriptInterpreter::ReadTableConstraint(Token& current) {
   // The keyword CONSTRAINT stands in for a name as well; the engine judges it.
   TakeToken(current);
   if (current.kind != idT && current.kind != constraintT) {
-    return FailStatement(std::string(msg::constraintNameMissing));
+    return FailStatement(msg::constraintNameMissing);
   }
   TakeToken(current);
   if (!IsTableConstraintType(current.kind)) {
-    return FailStatement(std::string(msg::constraintTypeMissing));
+    return FailStatement(msg::constraintTypeMissing);
   }
 
   if (current.kind == foreignT) {
     TakeToken(current);
-    if (current.kind != keyT) return FailStatement(std::string(msg::foreignKeyMissing));
+    if (current.kind != keyT) return FailStatement(msg::foreignKeyMissing);
     TakeToken(current);
     if (current.kind != leftpT) {
-      return FailStatement(std::string(msg::constraintFieldListMissing));
+      return FailStatement(msg::constraintFieldListMissing);
     }
     if (ReadFieldNames(current) != 0) return -1;
     TakeToken(current);
-    if (current.kind != referencesT) return FailStatement(std::string(msg::referencesMissing));
+    if (current.kind != referencesT) return FailStatement(msg::referencesMissing);
     TakeToken(current);
-    if (current.kind != idT) return FailStatement(std::string(msg::referencedTableMissing));
+    if (current.kind != idT) return FailStatement(msg::referencedTableMissing);
     if (!TableExists(current.text.c_str())) {
       return FailStatement(msg::ReferencedTableUnknown(current.text));
     }
@@ -120,14 +120,14 @@ int ScriptInterpreter::ReadTableConstraint(Token& current) {
   } else {
     if (current.kind == primaryT) {
       TakeToken(current);
-      if (current.kind != keyT) return FailStatement(std::string(msg::primaryKeyMissing));
+      if (current.kind != keyT) return FailStatement(msg::primaryKeyMissing);
     } else if (current.kind == notT) {
       TakeToken(current);
-      if (current.kind != nullT) return FailStatement(std::string(msg::notNullMissing));
+      if (current.kind != nullT) return FailStatement(msg::notNullMissing);
     }
     TakeToken(current);
     if (current.kind != leftpT) {
-      return FailStatement(std::string(msg::constraintFieldListMissing));
+      return FailStatement(msg::constraintFieldListMissing);
     }
     if (ReadFieldNames(current) != 0) return -1;
   }
@@ -136,8 +136,8 @@ int ScriptInterpreter::ReadTableConstraint(Token& current) {
   // comma here would begin a second one, and is refused as an unclosed list.
   if (current.kind == rightpT || current.kind == commaT) {
     TakeToken(current);
-    if (current.kind != rightpT) return FailStatement(std::string(msg::rightParenthesisMissing));
+    if (current.kind != rightpT) return FailStatement(msg::rightParenthesisMissing);
     return 0;
   }
-  return FailStatement(std::string(msg::fieldListCommaMissing));
+  return FailStatement(msg::fieldListCommaMissing);
 }

@@ -20,17 +20,17 @@ int ScriptInterpreter::UpdateTable() {
   Token current;
   TakeToken(current);  // UPDATE
   TakeToken(current);
-  if (current.kind != idT) return FailStatement(std::string(msg::invalidTableName));
+  if (current.kind != idT) return FailStatement(msg::invalidTableName);
   if (!TableExists(current.text.c_str()))
     return FailStatement(msg::TableDoesNotExist(current.text));
   const std::string tableName = current.text;
 
   TakeToken(current);
-  if (current.kind != setT) return FailStatement(std::string(msg::setMissing));
+  if (current.kind != setT) return FailStatement(msg::setMissing);
 
   for (;;) {
     TakeToken(current);
-    if (current.kind != idT) return FailStatement(std::string(msg::fieldNameMissing));
+    if (current.kind != idT) return FailStatement(msg::fieldNameMissing);
     const std::string fieldName = current.text;
     TakeToken(current);
     if (current.kind != ekvT) return FailStatement(msg::EqualsMissing(fieldName));
@@ -38,7 +38,7 @@ int ScriptInterpreter::UpdateTable() {
     if (!IsLiteral(current.kind)) return FailStatement(msg::ValueMissing(fieldName));
     TakeToken(current);
     if (current.kind == whereT || current.kind == endfileT) break;
-    if (current.kind != commaT) return FailStatement(std::string(msg::commaMissing));
+    if (current.kind != commaT) return FailStatement(msg::commaMissing);
   }
 
   const std::int64_t updated = ExecuteStatementText(msg::ErrorUpdatingTable(tableName));
