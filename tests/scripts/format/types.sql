@@ -6,5 +6,6 @@ INSERT INTO v VALUES (3, 255, 0, 0, 3, 3, 0, #10:30:00#, 0, NULL, NULL, NULL, NU
 INSERT INTO v (id, dt, cy, db) VALUES (4, #7/4/1776#, 1234.5678, 0.000012345);
 INSERT INTO v (id, dt) VALUES (5, #12/30/1899#);
 INSERT INTO v (id, bn, lb) VALUES (6, "ab", "xyz");
+INSERT INTO v (id, dt, cy) VALUES (7, #12/29/1899 6:00:00 AM#, -123456789012.3456);
 SELECT * FROM v ORDER BY id;
 SELECT id, tx, mm FROM v WHERE id = 3;
