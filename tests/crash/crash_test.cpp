@@ -75,7 +75,8 @@ void Apply(Model& model, std::map<long, long>& groups, long i) {
 
 bool IntegrityOk(const fs::path& db) {
   sqlite3* handle = nullptr;
-  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // Read-write, as the program opens it: a hot journal is rolled back first.
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     sqlite3_close(handle);
     return false;
   }
@@ -107,6 +108,7 @@ bool ReadTable(const fs::path& db, Model& rows, bool& tableExists, std::string& 
   for (; !(*cursor)->IsEof(); (void)(*cursor)->MoveNext()) {
     rows[(*cursor)->FieldValue(0).AsInteger()] = (*cursor)->FieldValue(1).AsText();
   }
+  cursor->reset();  // a cursor must not outlive its database
   return database.Close().ok();
 }
 
@@ -145,10 +147,13 @@ int main(int argc, char** argv) {
   for (int round = 0; round < kills; ++round) {
     fs::path db = dir / ("crash" + std::to_string(round) + ".mdb");
     fs::path output = dir / "output.txt";
+    std::fflush(stdout);  // else the child inherits and repeats what is buffered
     pid_t pid = fork();
     if (pid == 0) {
+      // Relative names: the program takes an argument that begins with '/' as an option.
+      if (chdir(dir.c_str()) != 0) _exit(126);
       if (std::freopen(output.c_str(), "w", stdout) == nullptr) _exit(127);
-      execl(kelvra.c_str(), kelvra.c_str(), "-c", "-v", (dir / "crash.sql").c_str(), db.c_str(),
+      execl(kelvra.c_str(), kelvra.c_str(), "-c", "-v", "crash.sql", db.filename().c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -164,6 +169,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!fs::exists(db)) {
       if (confirmed > 0) problem = "the database file is missing";
+      std::printf("kill %d: killed before the database was made\n", round);
     } else if (!IntegrityOk(db)) {
       problem = "the integrity check failed";
     } else if (!ReadTable(db, rows, tableExists, error)) {
