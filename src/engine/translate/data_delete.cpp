@@ -77,11 +77,20 @@ Result<std::int64_t> RunDelete(Database& database, const ast::Delete& statement)
           : "DELETE FROM " + target + " WHERE rowid IN (SELECT " +
                 QuoteIdentifier((*source)->sqlAlias) + ".rowid FROM " + *from + condition + ")";
   // The records may hold the highest COUNTER number, which the numbering must
-  // not forget once they are gone (see CheckCounter).
+  // not forget once they are gone (see CheckCounter). The numbering of a
+  // table in another file is kept by that file's catalog, which this
+  // statement cannot write, so such a table keeps its records.
   catalog::Table* counted = nullptr;
-  if ((*source)->schema == "main" && table.CounterColumn() != nullptr) {
+  if (table.CounterColumn() != nullptr) {
+    if ((*source)->schema != "main") {
+      return Status::Semantic("The records of table '" + table.name +
+                              "' in another database file cannot be deleted from here: its "
+                              "COUNTER numbering is kept in that file. Delete them there.");
+    }
     counted = database.mutableCatalog().MutableTable(table.name);
-    if (counted != nullptr) ENGINE_RETURN_IF_ERROR(CheckCounter(database.connection(), *counted));
+    if (counted != nullptr) {
+      ENGINE_RETURN_IF_ERROR(CheckCounter(database.connection(), "main", *counted));
+    }
   }
   auto prepared = PrepareDataStatement(database.connection(), sql);
   if (!prepared.ok()) return prepared.status();

@@ -105,7 +105,10 @@ Status DescribeStepFailure(Database& database, const catalog::Table& target) {
   }
   switch (code & 0xff) {
     case SQLITE_READONLY:
-      return ReadOnlyDatabase(database);
+      if (database.catalog().FindTable(target.name) == &target) return ReadOnlyDatabase(database);
+      return Status::Error(StatusCode::readOnly, "The database file that holds table '" +
+                                                     target.name +
+                                                     "' is read-only; it cannot be changed.");
     case SQLITE_ERROR:
       // A function of the statement refused its arguments; its message is
       // the description.

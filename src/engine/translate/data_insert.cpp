@@ -118,7 +118,9 @@ std::string InsertHead(const DataTarget& target) {
 Result<std::int64_t> StepInsert(Database& database, DataTarget& target, sqlite3_stmt* statement,
                                 bool returnsCounter) {
   catalog::Table& table = *target.table;
-  auto relations = RelationCheck::Start(database, table, DataChange::insert);
+  auto relations = target.schema == "main"
+                       ? RelationCheck::Start(database, table, DataChange::insert)
+                       : Result<RelationCheck>(RelationCheck::None(database, table));
   if (!relations.ok()) return relations.status();
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -172,9 +174,9 @@ std::string FieldParameter(TranslationContext& context, const catalog::Column& c
 // VALUES with expressions: literals and defaults are converted here, the
 // other values by jet_store.
 Result<std::int64_t> InsertExpressions(Database& database, DataTarget& target,
-                                       const std::vector<int>& valueOf, const ast::Insert& insert) {
+                                       const std::vector<int>& valueOf, const ast::Insert& insert,
+                                       TranslationContext& context) {
   catalog::Table& table = *target.table;
-  TranslationContext context(database);
   Scope scope;
   std::string items;
   bool returnsCounter = false;
@@ -227,10 +229,9 @@ Result<std::vector<int>> MapSelectFields(const catalog::Table& table, const ast:
   return MapListedFields(table, names);
 }
 
-Result<std::int64_t> InsertSelect(Database& database, DataTarget& target,
-                                  const ast::Insert& insert) {
+Result<std::int64_t> InsertSelect(Database& database, DataTarget& target, const ast::Insert& insert,
+                                  TranslationContext& context) {
   catalog::Table& table = *target.table;
-  TranslationContext context(database);
   auto query = TranslateQuery(*insert.select, nullptr, context);
   if (!query.ok()) return query.status();
   auto valueOf = MapSelectFields(table, insert, query->fields);
@@ -279,17 +280,22 @@ Result<std::int64_t> InsertSelect(Database& database, DataTarget& target,
 }  // namespace
 
 Result<std::int64_t> RunInsert(Database& database, const ast::Insert& insert) {
+  TranslationContext context(database);
+  catalog::Catalog* catalog = &database.mutableCatalog();
+  std::string schema = "main";
   if (insert.file.has_value()) {
-    return Status::Semantic("INSERT INTO a table of another database file (IN \"" + *insert.file +
-                            "\") is not supported.");
+    auto attached = context.AttachFile(*insert.file);
+    if (!attached.ok()) return attached.status();
+    catalog = (*attached)->catalog;
+    schema = (*attached)->schema;
   }
-  auto target = FindDataTarget(database, insert.table);
+  auto target = FindDataTarget(database, *catalog, schema, insert.table);
   if (!target.ok()) return target.status();
-  if (insert.select != nullptr) return InsertSelect(database, *target, insert);
+  if (insert.select != nullptr) return InsertSelect(database, *target, insert, context);
   auto valueOf = MapValues(*target->table, insert);
   if (!valueOf.ok()) return valueOf.status();
   if (AllLiterals(insert)) return InsertLiterals(database, *target, *valueOf, insert);
-  return InsertExpressions(database, *target, *valueOf, insert);
+  return InsertExpressions(database, *target, *valueOf, insert, context);
 }
 
 }  // namespace engine::translate

@@ -41,14 +41,15 @@ Status CheckChangeable(const Database& database, std::string_view name) {
   return Status::Ok();
 }
 
-Result<DataTarget> FindDataTarget(Database& database, std::string_view name) {
+Result<DataTarget> FindDataTarget(Database& database, catalog::Catalog& catalog,
+                                  const std::string& schema, std::string_view name) {
   ENGINE_RETURN_IF_ERROR(CheckChangeable(database, name));
-  catalog::Table* table = database.mutableCatalog().MutableTable(name);
+  catalog::Table* table = catalog.MutableTable(name);
   if (table != nullptr && table->system) {
     return Status::Semantic("The catalog table '" + table->name + "' cannot be changed.");
   }
   if (table == nullptr) {
-    if (database.catalog().FindQuery(name) != nullptr) {
+    if (catalog.FindQuery(name) != nullptr) {
       return Status::Semantic("'" + std::string(name) +
                               "' is a stored query, not a table; its records cannot be changed.");
     }
@@ -56,7 +57,8 @@ Result<DataTarget> FindDataTarget(Database& database, std::string_view name) {
   }
   DataTarget target;
   target.table = table;
-  ENGINE_RETURN_IF_ERROR(CheckCounter(database.connection(), *table));
+  target.schema = schema;
+  ENGINE_RETURN_IF_ERROR(CheckCounter(database.connection(), schema, *table));
   target.counterAtStart = table->nextCounter;
   target.sqlName = QuoteQualified(target.schema, table->sqliteName);
   return target;
@@ -98,11 +100,11 @@ void MovePastCounter(catalog::Table& table, std::int64_t value) {
   if (value >= table.nextCounter) table.nextCounter = value + 1;
 }
 
-Status CheckCounter(Connection& connection, catalog::Table& table) {
+Status CheckCounter(Connection& connection, const std::string& schema, catalog::Table& table) {
   const catalog::Column* counter = table.CounterColumn();
   if (counter == nullptr || table.counterChecked) return Status::Ok();
   auto highest = connection.Prepare("SELECT max(" + QuoteIdentifier(counter->sqliteName) +
-                                    ") FROM " + QuoteQualified("main", table.sqliteName));
+                                    ") FROM " + QuoteQualified(schema, table.sqliteName));
   if (!highest.ok()) return highest.status();
   if (sqlite3_step(highest->get()) != SQLITE_ROW) {
     return connection.LastError("reading the highest COUNTER number");

@@ -32,10 +32,12 @@ struct DataTarget {
   std::int64_t counterAtStart = 1;  // Table::nextCounter before the statement
 };
 
-// The table named `name` of the database, ready to be changed. Fails when the
+// The table named `name` in `catalog` (the database's own, or that of a file
+// attached under `schema` for IN "file"), ready to be changed. Fails when the
 // database is read-only, when the name is a catalog (MSys) table, a stored
 // query, or no table at all.
-Result<DataTarget> FindDataTarget(Database& database, std::string_view name);
+Result<DataTarget> FindDataTarget(Database& database, catalog::Catalog& catalog,
+                                  const std::string& schema, std::string_view name);
 
 // Fails when the database is read-only or `name` is a catalog table. Used
 // for targets found through a FROM list.
@@ -67,6 +69,6 @@ void MovePastCounter(catalog::Table& table, std::int64_t value);
 // nothing but its records (one page less to write per statement), and a
 // DELETE, which may remove the highest number, saves the numbering first.
 // Raises nextCounter so once per table after the catalog was read.
-Status CheckCounter(Connection& connection, catalog::Table& table);
+Status CheckCounter(Connection& connection, const std::string& schema, catalog::Table& table);
 
 }  // namespace engine::translate

@@ -129,6 +129,44 @@ TEST(DataRunnerTest, CounterNumbersAreNeverReusedAcrossDeletesFailuresAndReopen)
   EXPECT_EQ(Column(**reopened, "SELECT id FROM t ORDER BY id"), "3,12");
 }
 
+TEST(DataRunnerTest, InsertIntoATableOfAnotherFileNumbersItsRecordsThere) {
+  TempFolder folder;
+  std::string other = folder.File("other.mdb");
+  {
+    auto database = Created(other);
+    ASSERT_NE(database, nullptr);
+    Exec(*database, "CREATE TABLE u (id COUNTER, v LONG)");
+    Exec(*database, "INSERT INTO u (v) VALUES (1)");
+  }
+  std::string main = folder.File("main.mdb");
+  {
+    auto database = Created(main);
+    ASSERT_NE(database, nullptr);
+    Exec(*database, "CREATE TABLE t (v LONG)");
+    Exec(*database, "INSERT INTO t VALUES (3)");
+    EXPECT_EQ(Exec(*database, "INSERT INTO u IN \"" + other + "\" (v) VALUES (2)"), 1);
+  }
+  {
+    // One statement with IN "file" per session: a file attached inside a
+    // statement's transaction stays attached until the next statement.
+    auto database = Database::Open(main);
+    ASSERT_TRUE(database.ok()) << database.status().description();
+    EXPECT_EQ(Exec(**database, "INSERT INTO u IN \"" + other + "\" (v) SELECT v FROM t"), 1);
+  }
+  {
+    auto database = Database::Open(main);
+    ASSERT_TRUE(database.ok()) << database.status().description();
+    auto refused = (*database)->Execute("DELETE FROM u IN \"" + other + "\"");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.status().description(),
+              "The records of table 'u' in another database file cannot be deleted from here: its "
+              "COUNTER numbering is kept in that file. Delete them there.");
+  }
+  auto reopened = Database::Open(other);
+  ASSERT_TRUE(reopened.ok()) << reopened.status().description();
+  EXPECT_EQ(Column(**reopened, "SELECT id * 10 + v FROM u ORDER BY id"), "11,22,33");
+}
+
 TEST(DataRunnerTest, ReadOnlyDatabaseRefusesEveryDataStatement) {
   TempFolder folder;
   std::string path = folder.File("readonly.mdb");
