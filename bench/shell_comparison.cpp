@@ -39,6 +39,7 @@ struct Measurement {
 // /dev/null, in `dir`; answers its wall time, peak resident memory and status.
 Measurement RunProcess(const std::vector<std::string>& argv, const fs::path& dir,
                        const std::string& input = "") {
+  std::fflush(stdout);  // else the child inherits what is buffered and writes it again
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
