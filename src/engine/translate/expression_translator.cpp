@@ -175,7 +175,7 @@ Result<Operand> ExpressionTranslator::Name(const ast::Expr& expr) {
       std::string folded = catalog::FoldName(expr.name[0]);
       for (const auto& alias : *context_.selectAliases) {
         if (catalog::FoldName(alias.name) == folded) {
-          return Operand{"(" + alias.sql + ")", alias.type, Form::value, {}};
+          return Operand{alias.sql, alias.type, Form::value, {}};
         }
       }
     }
