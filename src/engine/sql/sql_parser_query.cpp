@@ -243,6 +243,7 @@ ast::SourcePtr SqlParser::ParseSourcePrimary() {
   source->position = Position();
   if (Kind() == SqlTokenKind::leftpT) {
     if (IsKeyword(Keyword::kwSelect, 1)) {
+      expressionStart_ = Position();  // a missing ')' quotes the query from its '('
       Advance();
       source->kind = ast::SourceKind::derived;
       source->derived = ParseSubqueryBody();

@@ -225,6 +225,11 @@ TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
       {"SELECT a FROM t GROUP BY",
        "error: Syntax error in GROUP BY clause: the statement ends too early."},
       {"SELECT a FROM t UNION b", "error: Syntax error in union query near 'b'."},
+      {"SELECT * FROM (SELECT a FROM t",
+       "error: Syntax error (missing closing parenthesis) in query expression '(SELECT a FROM "
+       "t'."},
+      {"SELECT * FROM t WHERE a = 1 ORDER BY b UNION SELECT 1",
+       "error: Syntax error in ORDER BY clause near 'UNION'."},
       {"SELECT TOP 2.5 a FROM t",
        "error: Invalid TOP value '2.5': a number of records is a whole number (or write "
        "PERCENT)."},
