@@ -83,9 +83,14 @@ std::string ArgsText(const std::vector<ast::ExprPtr>& args, std::size_t from) {
   std::string text;
   for (std::size_t i = from; i < args.size(); ++i) {
     if (i > from) text += ", ";
-    text += ExpressionText(*args[i]);
+    text += args[i] != nullptr ? ExpressionText(*args[i]) : "?";
   }
   return text;
+}
+
+// Operand i as text; "?" where a malformed tree lacks it.
+std::string Arg(const ast::Expr& expr, std::size_t i) {
+  return i < expr.args.size() && expr.args[i] != nullptr ? ExpressionText(*expr.args[i]) : "?";
 }
 
 }  // namespace
@@ -101,33 +106,30 @@ std::string ExpressionText(const ast::Expr& expr) {
     case ast::ExprKind::star:
       return expr.name.empty() ? "*" : JoinName(expr.name) + ".*";
     case ast::ExprKind::unary:
-      return std::string(OperatorText(expr.op)) + ExpressionText(*args[0]);
+      return std::string(OperatorText(expr.op)) + Arg(expr, 0);
     case ast::ExprKind::binary:
-      return ExpressionText(*args[0]) + std::string(OperatorText(expr.op)) +
-             ExpressionText(*args[1]);
+      return Arg(expr, 0) + std::string(OperatorText(expr.op)) + Arg(expr, 1);
     case ast::ExprKind::call:
       return expr.function + "(" + ArgsText(args, 0) + ")";
     case ast::ExprKind::inList:
-      return ExpressionText(*args[0]) + " " + neg + "In (" + ArgsText(args, 1) + ")";
+      return Arg(expr, 0) + " " + neg + "In (" + ArgsText(args, 1) + ")";
     case ast::ExprKind::between:
-      return ExpressionText(*args[0]) + " " + neg + "Between " + ExpressionText(*args[1]) +
-             " And " + ExpressionText(*args[2]);
+      return Arg(expr, 0) + " " + neg + "Between " + Arg(expr, 1) + " And " + Arg(expr, 2);
     case ast::ExprKind::like:
-      return ExpressionText(*args[0]) + " " + neg + "Like " + ExpressionText(*args[1]);
+      return Arg(expr, 0) + " " + neg + "Like " + Arg(expr, 1);
     case ast::ExprKind::isNull:
-      return ExpressionText(*args[0]) + (expr.negated ? " Is Not Null" : " Is Null");
+      return Arg(expr, 0) + (expr.negated ? " Is Not Null" : " Is Null");
     case ast::ExprKind::subquery:
       return "(SELECT ...)";
     case ast::ExprKind::exists:
       return neg + "Exists (SELECT ...)";
     case ast::ExprKind::inSubquery:
-      return ExpressionText(*args[0]) + " " + neg + "In (SELECT ...)";
+      return Arg(expr, 0) + " " + neg + "In (SELECT ...)";
     case ast::ExprKind::quantified: {
       std::string_view q = expr.quantifier == ast::Quantifier::all    ? "All"
                            : expr.quantifier == ast::Quantifier::some ? "Some"
                                                                       : "Any";
-      return ExpressionText(*args[0]) + std::string(OperatorText(expr.op)) + std::string(q) +
-             " (SELECT ...)";
+      return Arg(expr, 0) + std::string(OperatorText(expr.op)) + std::string(q) + " (SELECT ...)";
     }
   }
   return "?";

@@ -93,7 +93,57 @@ class ExpressionTranslator {
   bool inAggregate_ = false;
 };
 
+// The tree's shape for each kind, so that a malformed tree fails instead of
+// reading past its operands.
+bool WellFormed(const ast::Expr& expr) {
+  std::size_t wanted = 0;
+  bool subquery = false;
+  switch (expr.kind) {
+    case ast::ExprKind::literal:
+    case ast::ExprKind::name:
+    case ast::ExprKind::star:
+    case ast::ExprKind::call:
+      wanted = 0;
+      break;
+    case ast::ExprKind::unary:
+    case ast::ExprKind::isNull:
+      wanted = 1;
+      break;
+    case ast::ExprKind::binary:
+    case ast::ExprKind::like:
+      wanted = 2;
+      break;
+    case ast::ExprKind::between:
+      wanted = 3;
+      break;
+    case ast::ExprKind::inList:
+      if (expr.args.size() < 2) return false;
+      break;
+    case ast::ExprKind::subquery:
+    case ast::ExprKind::exists:
+      subquery = true;
+      break;
+    case ast::ExprKind::inSubquery:
+    case ast::ExprKind::quantified:
+      wanted = 1;
+      subquery = true;
+      break;
+  }
+  if (expr.kind != ast::ExprKind::inList && expr.kind != ast::ExprKind::call &&
+      expr.args.size() != wanted) {
+    return false;
+  }
+  if (expr.kind == ast::ExprKind::name && expr.name.empty()) return false;
+  for (const ast::ExprPtr& arg : expr.args) {
+    if (arg == nullptr) return false;
+  }
+  return !subquery || expr.subquery != nullptr;
+}
+
 Result<Operand> ExpressionTranslator::Translate(const ast::Expr& expr) {
+  if (!WellFormed(expr)) {
+    return Status::Internal("The expression '" + ExpressionText(expr) + "' is malformed.");
+  }
   Result<Operand> result = [&]() -> Result<Operand> {
     switch (expr.kind) {
       case ast::ExprKind::literal:

@@ -109,6 +109,9 @@ std::string_view JoinText(ast::JoinKind kind) {
 
 Result<std::string> JoinSource(const ast::Source& source, Scope& scope,
                                TranslationContext& context) {
+  if (source.left == nullptr || source.right == nullptr) {
+    return Status::Internal("A join without its two sources.");
+  }
   auto left = TranslateSource(*source.left, scope, context);
   if (!left.ok()) return left;
   auto right = TranslateSource(*source.right, scope, context);
@@ -134,6 +137,8 @@ Result<std::string> TranslateSource(const ast::Source& source, Scope& scope,
       case ast::SourceKind::join:
         return JoinSource(source, scope, context);
       case ast::SourceKind::derived: {
+        if (source.derived == nullptr)
+          return Status::Internal("A derived table without its query.");
         auto query = TranslateQuery(*source.derived, nullptr, context);
         if (!query.ok()) return query.status();
         ScopeSource added;
