@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kStartFailed = -1;
+constexpr int kLostOutputStatus = 255;
 
 struct Options {
   bool create = false;
@@ -159,5 +160,7 @@ int RunApplication(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   int status = RunProgram(arguments, console);
   ConsoleSink::Flush();
+  // Output that was lost must not read as success.
+  if (ConsoleSink::WriteFailed()) return kLostOutputStatus;
   return status;
 }

@@ -24,5 +24,6 @@ int RunProgram(const std::vector<std::string>& arguments, const MessageSink& sin
 // failures never read as success), 255 for -1.
 int FinishRun(int result, const MessageSink& sink);
 
-// The program on the console: RunProgram with ConsoleSink.
+// The program on the console: RunProgram with ConsoleSink. When standard
+// output could not be written, the status is 255, since the report is lost.
 int RunApplication(int argc, char** argv);

@@ -46,3 +46,5 @@ void ConsoleSink::operator()(int line, const char* text, MessageKind kind) const
 }
 
 void ConsoleSink::Flush() { std::fflush(stdout); }
+
+bool ConsoleSink::WriteFailed() { return std::ferror(stdout) != 0; }

@@ -13,4 +13,7 @@ class ConsoleSink {
  public:
   void operator()(int line, const char* text, MessageKind kind) const;
   static void Flush();
+  // True when some output could not be written (a full disk, a closed pipe):
+  // the run's report is then incomplete, whatever its result.
+  static bool WriteFailed();
 };

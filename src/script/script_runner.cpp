@@ -49,10 +49,11 @@ int ScriptInterpreter::Run(const std::string& databaseFile, const std::string& s
   }
   if (script.failed()) {
     Send(0, messages::CantReadSqlFile(scriptFile), msgError);
-    FlushOutput();
-    return -1;
+    errors = -1;
+  } else {
+    errors += ReportUnfinishedStatement(buffer);
   }
-  errors += ReportUnfinishedStatement(buffer);
+  statementText = "";  // the buffer's storage ends with this call
   FlushOutput();
   return errors;
 }
