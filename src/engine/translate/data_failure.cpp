@@ -58,18 +58,15 @@ Status Duplicate(const catalog::Table& table, std::string_view message) {
                             index->name + "'.");
 }
 
+// Normally ConvertForStore refuses the Null first, in the same words.
 Status NullInRequired(const catalog::Table& table, std::string_view message) {
   std::string_view tail = ErrorTail(message, "constraint failed: ");
-  std::string field;
   for (const catalog::Column& column : table.columns) {
-    if (tail == table.sqliteName + "." + column.sqliteName) field = column.name;
+    if (tail == table.sqliteName + "." + column.sqliteName) {
+      return Status::Constraint("Field '" + column.name + "' is required and cannot be Null.");
+    }
   }
-  if (field.empty()) {
-    return Status::Constraint("A required field of table '" + table.name +
-                              "' cannot contain a Null value.");
-  }
-  return Status::Constraint("The field '" + table.name + "." + field +
-                            "' cannot contain a Null value because it is required.");
+  return Status::Constraint("A required field of table '" + table.name + "' cannot be Null.");
 }
 
 const catalog::Table* TableBySqliteName(const catalog::Catalog& catalog,
@@ -97,6 +94,10 @@ Status DescribeStepFailure(Database& database, const catalog::Table& target) {
       return NullInRequired(target, message);
     case SQLITE_CONSTRAINT_FUNCTION:
       return Status::Constraint(message);
+    case SQLITE_CONSTRAINT_DATATYPE:
+      // Every stored value is converted to its column's type first.
+      return Status::Internal("A value of the wrong storage class reached table '" + target.name +
+                              "': " + message);
     case SQLITE_CONSTRAINT_FOREIGNKEY:
       return Status::Constraint("The change to table '" + target.name +
                                 "' breaks the referential integrity of one of its relations.");

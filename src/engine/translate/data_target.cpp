@@ -1,6 +1,5 @@
 #include "engine/translate/data_target.h"
 
-#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -20,10 +19,6 @@ bool IsCatalogTableName(std::string_view name) {
     if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
   }
   return true;
-}
-
-bool SameField(std::string_view a, std::string_view b) {
-  return catalog::FoldName(a) == catalog::FoldName(b);
 }
 
 }  // namespace
@@ -64,15 +59,7 @@ Result<DataTarget> FindDataTarget(Database& database, catalog::Catalog& catalog,
   return target;
 }
 
-bool IsRequired(const catalog::Table& table, const catalog::Column& column) {
-  if (column.required) return true;
-  return std::any_of(table.indexes.begin(), table.indexes.end(), [&](const catalog::Index& index) {
-    if (!index.primary && !index.disallowNull) return false;
-    return std::any_of(
-        index.columns.begin(), index.columns.end(),
-        [&](const catalog::IndexColumn& c) { return SameField(c.name, column.name); });
-  });
-}
+bool IsRequired(const catalog::Table&, const catalog::Column& column) { return column.required; }
 
 StoreTarget StoreTargetOf(const catalog::Column& column, bool required) {
   StoreTarget target;

@@ -47,7 +47,7 @@ Status CheckChangeable(const Database& database, std::string_view name);
 Status ReadOnlyDatabase(const Database& database);
 
 // True when the field refuses Null: NOT NULL, a primary key field, or a field
-// of an index that disallows Null.
+// of an index that disallows Null (the catalog keeps Column::required so).
 bool IsRequired(const catalog::Table& table, const catalog::Column& column);
 
 // What ConvertForStore needs to store into `column`.
