@@ -188,6 +188,8 @@ class Scanner {
         return SqlTokenKind::rightpT;
       case '.':
         return SqlTokenKind::dotT;
+      case '!':
+        return SqlTokenKind::bangT;
       case '*':
         return SqlTokenKind::starT;
       case '+':

@@ -31,6 +31,7 @@ enum class SqlTokenKind : std::uint8_t {
   leftpT,         // (
   rightpT,        // )
   dotT,           // .
+  bangT,          // ! (Jet's other qualifier separator: Orders!OrderID)
   starT,          // *
   plusT,          // +
   minusT,         // -

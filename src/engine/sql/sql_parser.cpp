@@ -319,7 +319,8 @@ bool SqlParser::ParseName(std::string& name) {
 bool SqlParser::ParseQualifiedName(std::vector<std::string>& parts) {
   parts.emplace_back();
   if (!ParseName(parts.back())) return false;
-  while (Kind() == SqlTokenKind::dotT && Kind(1) != SqlTokenKind::starT) {
+  while ((Kind() == SqlTokenKind::dotT && Kind(1) != SqlTokenKind::starT) ||
+         Kind() == SqlTokenKind::bangT) {
     Advance();
     // After a dot the grammar leaves no doubt: any word is a name (t.Select).
     if (Kind() == SqlTokenKind::wordT) {

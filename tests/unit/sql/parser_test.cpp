@@ -62,6 +62,8 @@ TEST(ParserTest, LiteralsNamesCallsAndSubqueries) {
        "SELECT {guid 00112233445566778899aabbccddeeff}"},
       {"SELECT [t].[a b], t.a, `x y`.z, [Order], t.Select",
        "SELECT t.[a b], t.a, [x y].z, Order, t.Select"},
+      {"SELECT Orders!OrderID, [Order Details]![Unit Price] FROM Orders",
+       "SELECT Orders.OrderID, [Order Details].[Unit Price] FROM Orders"},
       {"SELECT Date, Value, Name, Parameters, Text, Top, Key FROM t",
        "SELECT Date, Value, Name, Parameters, Text, Top, Key FROM t"},
       {"SELECT *, t.*, [my t].* FROM t", "SELECT *, t.*, [my t].* FROM t"},
