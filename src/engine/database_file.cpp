@@ -118,6 +118,13 @@ std::uint32_t BigEndian(const FileInfo& info, std::size_t offset, std::size_t by
   return value;
 }
 
+// True when a write-ahead log beside the file holds frames not yet in it.
+bool LogHoldsPages(const std::string& path) {
+  std::error_code ignored;
+  const auto size = std::filesystem::file_size(path + "-wal", ignored);
+  return !ignored && size > 0;
+}
+
 // A SQLite header whose file is shorter than the pages it claims, or whose
 // size is no whole number of pages, belongs to a damaged (truncated) file.
 Status CheckSqliteHeader(const std::string& path, const FileInfo& info) {
@@ -140,9 +147,7 @@ Status CheckSqliteHeader(const std::string& path, const FileInfo& info) {
   // While a write-ahead log holds frames (a checkpoint that could not finish,
   // on a full disk say), the file may be shorter than its header claims: the
   // log holds the rest, and SQLite's own checks judge the pair.
-  std::error_code ignored;
-  const bool logHoldsPages = std::filesystem::file_size(path + "-wal", ignored) > 0 && !ignored;
-  if (countValid && !logHoldsPages && pages * pageSize > info.size) {
+  if (countValid && !LogHoldsPages(path) && pages * pageSize > info.size) {
     return Status::File("The database file " + Quoted(path) + " is damaged: it holds " +
                         std::to_string(info.size / pageSize) + " of its " + std::to_string(pages) +
                         " pages (it was cut short).");
@@ -194,9 +199,11 @@ Status ConfigureConnection(Connection& connection, int busyTimeoutMs) {
   return connection.Exec("PRAGMA synchronous = NORMAL", "setting synchronous mode");
 }
 
-Result<std::unique_ptr<Connection>> OpenConnection(const std::string& path, int flags) {
+// `name` is the path, or a file: URI for it; descriptions name `path`.
+Result<std::unique_ptr<Connection>> OpenConnection(const std::string& path, const std::string& name,
+                                                   int flags) {
   sqlite3* db = nullptr;
-  int result = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+  int result = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
   if (result != SQLITE_OK) {
     std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result);
     sqlite3_close_v2(db);
@@ -297,6 +304,23 @@ Status UseWal(const std::string& path, Connection& connection) {
   return Status::Ok();
 }
 
+// file: URI of the path, opened immutable (no locks, no side files).
+std::string ImmutableUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte >= 0x7F) {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0x0F];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 std::string FolderOf(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -342,7 +366,7 @@ Result<OpenedFile> CreateDatabaseFile(const std::string& path, const std::string
   close(fd);
 
   auto made = [&]() -> Result<OpenedFile> {
-    auto connection = OpenConnection(path, SQLITE_OPEN_READWRITE);
+    auto connection = OpenConnection(path, path, SQLITE_OPEN_READWRITE);
     if (!connection.ok()) return connection.status();
     ENGINE_RETURN_IF_ERROR(ConfigureConnection(**connection, kDefaultBusyTimeoutMs));
     ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
@@ -379,14 +403,33 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
   ENGINE_RETURN_IF_ERROR(RefuseFileKind(path, info));
   ENGINE_RETURN_IF_ERROR(CheckSqliteHeader(path, info));
 
-  const bool readOnly = options.readOnly || IsWriteProtected(path);
-  auto connection = OpenConnection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+  // A write-protected file is read as immutable when no log of unfinished
+  // work lies beside it, so that reading it needs no side files (which a
+  // write-protected folder could not hold). A file opened read-only on
+  // request is opened for writing but refuses every change (query_only), so
+  // that closing it still removes the side files.
+  const bool writeProtected = IsWriteProtected(path);
+  const bool readOnly = writeProtected || options.readOnly;
+  std::string name = path;
+  int flags = SQLITE_OPEN_READWRITE;
+  if (writeProtected) {
+    flags = SQLITE_OPEN_READONLY;
+    if (!LogHoldsPages(path)) {
+      name = ImmutableUri(path);
+      flags |= SQLITE_OPEN_URI;
+    }
+  }
+  auto connection = OpenConnection(path, name, flags);
   if (!connection.ok()) return connection.status();
   if (!ConfigureConnection(**connection, options.busyTimeoutMs).ok()) {
     return OpenFailure(path, **connection);
   }
   ENGINE_RETURN_IF_ERROR(CheckCatalog(path, **connection));
-  if (!readOnly) {
+  if (readOnly) {
+    if (!writeProtected) {
+      ENGINE_RETURN_IF_ERROR((*connection)->Exec("PRAGMA query_only = ON", "opening read-only"));
+    }
+  } else {
     ENGINE_RETURN_IF_ERROR(CheckNotLocked(path, **connection));
     ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
   }
@@ -397,18 +440,13 @@ Status LoadCatalog(Connection& connection, catalog::Catalog& catalog) {
   return catalog::ReadCatalog(connection, catalog);
 }
 
+// The last connection to close checkpoints the log into the file and removes
+// the side files; a statement never stays open across Close, so closing
+// commits nothing new.
 Status CloseDatabaseFile(std::unique_ptr<Connection> connection) {
   if (connection == nullptr) return Status::Ok();
   connection->Rollback();
   connection->ClearCache();
-  sqlite3* db = connection->handle();
-  if (sqlite3_db_readonly(db, "main") == 0) {
-    // Back to a rollback journal: this checkpoints the WAL and removes the
-    // side files. When another connection still uses the file it stays in
-    // WAL mode, and the last one to close does this; no need to wait.
-    sqlite3_busy_timeout(db, 0);
-    sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-  }
   return Status::Ok();  // the Connection's destructor closes the handle
 }
 

@@ -7,8 +7,8 @@
 // synchronous=NORMAL, foreign keys on, a busy timeout, defensive mode on,
 // trusted_schema off, double-quoted strings off (a quoted name is always a
 // name), extension loading off, and the engine's functions and collation
-// registered. A cleanly closed file is left in rollback-journal mode with no
-// side files, so that a write-protected copy can be read without creating any.
+// registered. A clean close leaves no side files; a write-protected file is
+// read without making any.
 #pragma once
 
 #include <memory>
