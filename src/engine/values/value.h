@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,7 +54,12 @@ class Value {
 
  private:
   using Data = std::variant<std::monostate, std::int64_t, double, std::string, Bytes>;
-  Value(JetType type, Data data) : type_(type), data_(std::move(data)) {}
+  // The payload is built in place (no temporary variant to move from), which
+  // also keeps GCC's maybe-uninitialized analysis quiet under the sanitizers.
+  template <typename Payload>
+  Value(JetType type, Payload&& payload)
+      : type_(type),
+        data_(std::in_place_type<std::decay_t<Payload>>, std::forward<Payload>(payload)) {}
 
   JetType type_ = JetType::jetNull;
   Data data_;
