@@ -34,8 +34,10 @@ std::optional<std::vector<Token>> Tokenize(std::string_view text) {
       ++i;
     } else if (IsDigit(c)) {
       int value = 0;
-      while (i < text.size() && IsDigit(text[i])) value = value * 10 + (text[i++] - '0');
-      if (i - start > 4) return std::nullopt;  // no part of a date has more digits
+      while (i < text.size() && IsDigit(text[i])) {
+        if (i - start >= 4) return std::nullopt;  // no part of a date has more digits
+        value = value * 10 + (text[i++] - '0');
+      }
       tokens.push_back({Kind::number, text.substr(start, i - start), value});
     } else if (IsLetter(c)) {
       while (i < text.size() && IsLetter(text[i])) ++i;
