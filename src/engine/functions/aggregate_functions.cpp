@@ -86,8 +86,9 @@ bool AddToSum(sqlite3_context* context, int argc, sqlite3_value** argv, SumState
   if (args.TypeOf(0) == JetType::jetCurrency) {
     state->currency = true;
     double units = RoundHalfEven(sqlite3_value_double(args.raw(0)) * 10000.0);
-    auto whole = static_cast<std::int64_t>(units);
-    if (!Add(state->currencyUnits, whole, &state->currencyUnits)) {
+    constexpr double kUnitsLimit = 9.2233720368547758e18;  // 2^63
+    if (!(units > -kUnitsLimit && units < kUnitsLimit) ||
+        !Add(state->currencyUnits, static_cast<std::int64_t>(units), &state->currencyUnits)) {
       args.Overflow();
       return false;
     }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/functions/function_args.h"
@@ -16,6 +18,8 @@ namespace engine::functions {
 
 namespace {
 
+using Maybe = std::optional<std::int64_t>;
+
 std::string Shown(double x) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.15g", x);
@@ -23,32 +27,36 @@ std::string Shown(double x) {
 }
 
 // Applies `integer` to an integer argument and `real` to any other number,
-// the result of the same kind.
+// the result of the same kind; an integer whose result does not fit 64 bits
+// (Abs of the least one) goes the real way.
 template <typename IntegerOp, typename RealOp>
 void KeepKind(sqlite3_context* context, int argc, sqlite3_value** argv, IntegerOp integer,
               RealOp real) {
   FunctionArgs args(context, argc, argv);
   if (args.IsNull(0)) return sqlite3_result_null(context);
   if (sqlite3_value_type(args.raw(0)) == SQLITE_INTEGER) {
-    return sqlite3_result_int64(context, integer(sqlite3_value_int64(args.raw(0))));
+    std::optional<std::int64_t> result = integer(sqlite3_value_int64(args.raw(0)));
+    if (result) return sqlite3_result_int64(context, *result);
   }
   std::optional<double> x = args.Number(0);
   if (!x) return;
   ResultDouble(args, real(*x));
 }
 
+Maybe Same(std::int64_t x) { return x; }
+Maybe Magnitude(std::int64_t x) {
+  if (x == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+  return x < 0 ? -x : x;
+}
+
 void Int(sqlite3_context* c, int n, sqlite3_value** v) {
-  KeepKind(
-      c, n, v, [](std::int64_t x) { return x; }, [](double x) { return std::floor(x); });
+  KeepKind(c, n, v, Same, [](double x) { return std::floor(x); });
 }
 void Fix(sqlite3_context* c, int n, sqlite3_value** v) {
-  KeepKind(
-      c, n, v, [](std::int64_t x) { return x; }, [](double x) { return std::trunc(x); });
+  KeepKind(c, n, v, Same, [](double x) { return std::trunc(x); });
 }
 void Abs(sqlite3_context* c, int n, sqlite3_value** v) {
-  KeepKind(
-      c, n, v, [](std::int64_t x) { return x < 0 ? -x : x; },
-      [](double x) { return std::fabs(x); });
+  KeepKind(c, n, v, Magnitude, [](double x) { return std::fabs(x); });
 }
 
 // Rounds half to even at `decimals` places. The scaled number is seldom

@@ -1,0 +1,99 @@
+// Every function and operator called many times with arguments of every
+// kind and edge (Null, huge and tiny numbers, empty, ill-formed and date
+// texts, blobs, any type code): each call gives a value or one of the
+// engine's descriptions, never a crash or a stray message. Run under the
+// sanitizers, this is the guard against reads outside the arguments.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/functions/function_table.h"
+#include "engine/functions/operators.h"
+#include "sql_fixture.h"
+
+namespace engine::functions {
+namespace {
+
+class RobustnessTest : public SqlFixture {};
+
+bool IsEngineDescription(const std::string& result) {
+  if (result.rfind("error: ", 0) != 0) return true;  // a value
+  for (const char* prefix :
+       {"error: Invalid argument to function ", "error: Invalid operand of operator ",
+        "error: Overflow in ", "error: Division by zero.", "error: Invalid pattern "}) {
+    if (result.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(RobustnessTest, AnyArgumentsGiveAValueOrADescription) {
+  const std::vector<std::string> pool = {"NULL",
+                                         "0",
+                                         "-1",
+                                         "1",
+                                         "2.5",
+                                         "-2.5",
+                                         "1e308",
+                                         "-1e308",
+                                         "4e-320",
+                                         "9223372036854775807",
+                                         "-9223372036854775808",
+                                         "3000000000",
+                                         "''",
+                                         "'abc'",
+                                         "'1/15/2000 10:30 PM'",
+                                         "'12.5'",
+                                         "'é*[a-'",
+                                         "'[!'",
+                                         "'yyyy'",
+                                         "'ww'",
+                                         "'0.00E+00;(0)'",
+                                         "'@@!<>'",
+                                         "CAST(x'c3ff28' AS TEXT)",
+                                         "x'00ff'",
+                                         "36540.9375",
+                                         "-657434",
+                                         "2958465.99999",
+                                         "'&HFFFF'",
+                                         "'True'"};
+  struct Callee {
+    std::string name;
+    int minArgs;
+    int maxArgs;
+    bool withTypes;
+  };
+  std::vector<Callee> callees;
+  for (const FunctionInfo& info : AllFunctions()) {
+    callees.push_back({std::string(info.sqliteName), info.minArgs,
+                       info.maxArgs < 0 ? info.minArgs + 4 : info.maxArgs, info.wantsArgTypes});
+  }
+  for (const char* name :
+       {kPower, kDivide, kIntegerDivide, kModulo, kConcat, kLike, kAnd, kOr, kXor, kEqv, kImp}) {
+    callees.push_back({name, 2, 2, false});
+  }
+  callees.push_back({kNot, 1, 1, false});
+  callees.push_back({kText, 1, 1, true});
+
+  std::mt19937 random(2024);
+  for (const Callee& callee : callees) {
+    for (int round = 0; round < 300; ++round) {
+      int count =
+          callee.minArgs +
+          static_cast<int>(random() % static_cast<unsigned>(callee.maxArgs - callee.minArgs + 1));
+      std::string call = callee.name + "(";
+      for (int i = 0; i < count; ++i) {
+        if (i > 0) call += ", ";
+        call += pool[random() % pool.size()];
+      }
+      if (callee.withTypes) {
+        for (int i = 0; i < count; ++i) call += ", " + std::to_string(random() % 16);
+      }
+      call += ")";
+      std::string result = Eval("SELECT " + call);
+      ASSERT_TRUE(IsEngineDescription(result)) << call << " gave " << result;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine::functions
