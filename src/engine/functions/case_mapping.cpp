@@ -98,7 +98,10 @@ std::string LowerCase(std::string_view text) {
 }
 
 std::u32string FoldedCodePoints(std::string_view text) {
-  return Decode(text, [](UChar32 c) { return u_foldCase(c, U_FOLD_CASE_DEFAULT); });
+  return Decode(text, [](UChar32 c) {
+    if (c < 128) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+  });
 }
 
 std::u32string CodePoints(std::string_view text) {
