@@ -193,8 +193,9 @@ void Space(sqlite3_context* context, int argc, sqlite3_value** argv) {
   ResultText(context, std::string(static_cast<std::size_t>(*count), ' '));
 }
 
-// The character that a character code stands for: 0-255 in the Windows
-// Latin-1 code page of Jet's files (128 is €), beyond that the Unicode code point.
+// The character that a character code stands for: 0-255 in code page 1252,
+// the Western code page of Jet's files (128 is €), beyond that the Unicode
+// code point.
 std::optional<char32_t> CharacterOfCode(std::int64_t code) {
   static constexpr char16_t kCp1252High[32] = {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
