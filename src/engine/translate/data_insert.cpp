@@ -113,10 +113,17 @@ std::string InsertHead(const DataTarget& target) {
   return "INSERT INTO " + target.sqlName + " (" + ColumnListSql(*target.table) + ") ";
 }
 
-// Steps the prepared INSERT to its end. With a COUNTER column the statement
-// returns the numbers stored, and the numbering moves past the highest.
+// How the records of an INSERT took their COUNTER numbers.
+struct CounterUse {
+  bool returned = false;          // the statement returns each number it stored
+  std::int64_t numberedFrom = 0;  // numbered base, base + 1, ... by the statement (0: not)
+  bool given = false;             // values of the SELECT may stand for numbers
+};
+
+// Steps the prepared INSERT to its end and moves the numbering past the
+// numbers that the new records took.
 Result<std::int64_t> StepInsert(Database& database, DataTarget& target, sqlite3_stmt* statement,
-                                bool returnsCounter) {
+                                CounterUse counter = {}) {
   catalog::Table& table = *target.table;
   auto relations = target.schema == "main"
                        ? RelationCheck::Start(database, table, DataChange::insert)
@@ -124,13 +131,20 @@ Result<std::int64_t> StepInsert(Database& database, DataTarget& target, sqlite3_
   if (!relations.ok()) return relations.status();
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (returnsCounter && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
+    if (counter.returned && sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
       MovePastCounter(table, sqlite3_column_int64(statement, 0));
     }
   }
   if (rc != SQLITE_DONE) return DescribeStepFailure(database, table);
   std::int64_t inserted = sqlite3_changes64(database.connection().handle());
   ENGINE_RETURN_IF_ERROR(relations->Finish());
+  if (counter.numberedFrom > 0 && inserted > 0) {
+    MovePastCounter(table, counter.numberedFrom + inserted - 1);
+  }
+  if (counter.given) {
+    table.counterChecked = false;
+    ENGINE_RETURN_IF_ERROR(CheckCounter(database.connection(), target.schema, table));
+  }
   // The records hold the numbers they took (see CheckCounter); only a number
   // past the range of a LONG is refused here.
   if (table.nextCounter != target.counterAtStart &&
@@ -164,7 +178,7 @@ Result<std::int64_t> InsertLiterals(Database& database, DataTarget& target,
     if (!stored.ok()) return stored.status();
     BindValue(statement->get(), static_cast<int>(i + 1), *stored);
   }
-  return StepInsert(database, target, statement->get(), false);
+  return StepInsert(database, target, statement->get());
 }
 
 std::string FieldParameter(TranslationContext& context, const catalog::Column& column) {
@@ -213,7 +227,7 @@ Result<std::int64_t> InsertExpressions(Database& database, DataTarget& target,
   auto statement = PrepareDataStatement(database.connection(), sql);
   if (!statement.ok()) return statement.status();
   context.BindParameters(statement->get());
-  return StepInsert(database, target, statement->get(), returnsCounter);
+  return StepInsert(database, target, statement->get(), CounterUse{returnsCounter, 0, false});
 }
 
 // For every column, the position of the SELECT field stored into it.
@@ -236,18 +250,20 @@ Result<std::int64_t> InsertSelect(Database& database, DataTarget& target, const 
   if (!query.ok()) return query.status();
   auto valueOf = MapSelectFields(table, insert, query->fields);
   if (!valueOf.ok()) return valueOf.status();
+  // New records are numbered base, base + 1, ... in the order SQLite makes
+  // them; a SELECT field stored into the COUNTER gives its own number instead.
+  CounterUse counter;
+  std::string numbered;
+  if (table.CounterColumn() != nullptr) {
+    counter.numberedFrom = table.nextCounter;
+    numbered = "CAST(" +
+               context.AddParameter(Value::Double(static_cast<double>(table.nextCounter))) +
+               " - 1 + row_number() OVER () AS INTEGER)";
+  }
   std::string items;
-  bool hasCounter = false;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const catalog::Column& column = table.columns[i];
     if (i > 0) items += ", ";
-    std::string numbered;
-    if (column.counter) {
-      hasCounter = true;
-      numbered = context.AddParameter(Value::Double(static_cast<double>(table.nextCounter))) +
-                 " - 1 + row_number() OVER ()";
-      numbered = "CAST(" + numbered + " AS INTEGER)";
-    }
     int given = (*valueOf)[i];
     if (given == kNotGiven) {
       if (column.counter) {
@@ -266,15 +282,18 @@ Result<std::int64_t> InsertSelect(Database& database, DataTarget& target, const 
     std::string call =
         StoreCall(value, field.type, column, !column.counter && IsRequired(table, column),
                   FieldParameter(context, column));
-    items += column.counter ? "coalesce(" + call + ", " + numbered + ")" : call;
+    if (column.counter) {
+      counter.given = true;
+      call = "coalesce(" + call + ", " + numbered + ")";
+    }
+    items += call;
   }
   std::string sql =
       InsertHead(target) + "SELECT " + items + " FROM (" + query->sql + ") AS " + kRowsAlias;
-  if (hasCounter) sql += " RETURNING " + QuoteIdentifier(table.CounterColumn()->sqliteName);
   auto statement = PrepareDataStatement(database.connection(), sql);
   if (!statement.ok()) return statement.status();
   context.BindParameters(statement->get());
-  return StepInsert(database, target, statement->get(), hasCounter);
+  return StepInsert(database, target, statement->get(), counter);
 }
 
 }  // namespace
