@@ -25,12 +25,14 @@
 //                 lines and lines starting with # are skipped.
 // {case} in arguments and directives stands for the case name. Anything the
 // binary writes to standard error is appended after a "[stderr]" line, so it
-// always fails the comparison. With KELVRA_UPDATE_GOLDEN=1 the .out file is
+// always fails the comparison, and so does a SQLite journal file (-wal, -shm,
+// -journal) left in the folder. With KELVRA_UPDATE_GOLDEN=1 the .out file is
 // rewritten instead of compared.
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +40,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -243,6 +246,28 @@ bool RunSetup(const Case& c) {
   return true;
 }
 
+// A clean run leaves no journal files of SQLite behind; one that did is
+// named after the exit line, so that it fails the comparison. (A case that
+// holds a lock keeps them by design.)
+std::string SideFilesLeft(const fs::path& folder) {
+  if (!heldLocks.empty()) return "";
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).string();
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      std::string_view tail(suffix);
+      if (name.size() > tail.size() &&
+          name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+        names.push_back(name);
+      }
+    }
+  }
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names) out += "[side file left: " + name + "]\n";
+  return out;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -268,8 +293,8 @@ int RunCase(Case& c) {
   fs::path argsPath = fs::path(c.script).replace_extension(".args");
   std::string args = fs::exists(argsPath) ? ReadFile(argsPath) : "-c {case}.sql test.mdb";
   Outcome outcome = RunBinary(c.binary, SplitArguments(Expand(c, args)), c.folder);
-  std::string actual =
-      ReplaceAllText(outcome.output, c.folder.string(), "{tmp}") + outcome.status + "\n";
+  std::string actual = ReplaceAllText(outcome.output, c.folder.string(), "{tmp}") + outcome.status +
+                       "\n" + SideFilesLeft(c.folder);
 
   fs::path expectedPath = fs::path(c.script).replace_extension(".out");
   const char* update = std::getenv("KELVRA_UPDATE_GOLDEN");
