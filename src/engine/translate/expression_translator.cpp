@@ -93,6 +93,22 @@ class ExpressionTranslator {
   bool inAggregate_ = false;
 };
 
+bool SameName(std::string_view a, std::string_view b) {
+  return catalog::FoldName(a) == catalog::FoldName(b);
+}
+
+// True when the expression calls an aggregate outside its subqueries.
+bool ContainsAggregate(const ast::Expr& expr) {
+  if (expr.kind == ast::ExprKind::call) {
+    const functions::FunctionInfo* info = functions::FindFunction(expr.function);
+    if (info != nullptr && info->aggregate) return true;
+  }
+  for (const ast::ExprPtr& arg : expr.args) {
+    if (arg != nullptr && ContainsAggregate(*arg)) return true;
+  }
+  return false;
+}
+
 // The tree's shape for each kind, so that a malformed tree fails instead of
 // reading past its operands.
 bool WellFormed(const ast::Expr& expr) {
@@ -406,10 +422,6 @@ Result<Operand> ExpressionTranslator::Logical(ast::Op op, Operand a, Operand b) 
                  JetType::jetLong, Form::value, ungrouped};
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return catalog::FoldName(a) == catalog::FoldName(b);
-}
-
 Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
   const functions::FunctionInfo* info = functions::FindFunction(expr.function);
   if (info == nullptr) {
@@ -605,6 +617,12 @@ Result<Operand> ExpressionTranslator::InSubquery(const ast::Expr& expr) {
 // Null for some s, else False; x op ALL (S) is False when it fails for some
 // s, else Null when it is Null for some s, else True.
 Result<Operand> ExpressionTranslator::Quantified(const ast::Expr& expr) {
+  if (ContainsAggregate(*expr.args[0])) {
+    return Status::Semantic("An aggregate cannot be compared with ANY, SOME or ALL in '" +
+                            ExpressionText(expr) +
+                            "'; select the aggregate in a query of its own and compare its "
+                            "field instead.");
+  }
   auto operand = Translate(*expr.args[0]);
   if (!operand.ok()) return operand;
   auto query = OneFieldQuery(expr);

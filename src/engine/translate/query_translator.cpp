@@ -98,6 +98,10 @@ class SelectTranslator {
   std::vector<TranslationContext::NamedExpression> aliases_;
   std::vector<OrderKey> order_;
   bool distinct_ = false;
+  // HAVING without GROUP BY, with aggregates only there: SQLite needs an
+  // aggregate in the SELECT list too, so a hidden one is added and dropped
+  // again around it (such a query gives at most one record).
+  bool hiddenAggregate_ = false;
 };
 
 Status SelectInto(const ast::Select& select) {
@@ -150,6 +154,13 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
       }
     }
   }
+  if (hiddenAggregate_) {
+    std::string columns;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      columns += (i > 0 ? ", " : "") + QuoteIdentifier(ColumnName(i));
+    }
+    query.sql = "SELECT " + columns + " FROM (" + query.sql + ")";
+  }
   context_.ResetSelectState();
   return query;
 }
@@ -168,7 +179,8 @@ Status SelectTranslator::Sources() {
 
 Status SelectTranslator::Grouping(const std::vector<ast::OrderItem>* orderBy,
                                   const ast::Transform* transform) {
-  bool aggregates = transform != nullptr || (select_.having != nullptr);
+  bool aggregates =
+      transform != nullptr || (select_.having != nullptr && HasAggregate(*select_.having));
   for (const ast::SelectItem& item : select_.items) {
     aggregates = aggregates || HasAggregate(*item.expr);
   }
@@ -177,7 +189,19 @@ Status SelectTranslator::Grouping(const std::vector<ast::OrderItem>* orderBy,
       aggregates = aggregates || HasAggregate(*order.expr);
     }
   }
+  if (select_.having != nullptr && !aggregates && select_.groupBy.empty()) {
+    return Status::Semantic("The HAVING clause '" + ExpressionText(*select_.having) +
+                            "' belongs to a query that groups records: it needs GROUP BY or an "
+                            "aggregate function.");
+  }
   bool grouped = aggregates || !select_.groupBy.empty();
+  if (select_.having != nullptr && select_.groupBy.empty()) {
+    bool itemAggregates = false;
+    for (const ast::SelectItem& item : select_.items) {
+      itemAggregates = itemAggregates || HasAggregate(*item.expr);
+    }
+    hiddenAggregate_ = !itemAggregates;
+  }
   // Expressions repeated from the GROUP BY (and ORDER BY terms matched to
   // DISTINCT items) are recognised by their SQL, so equal literals share a parameter.
   context_.shareEqualParameters = grouped || select_.quantifier == ast::SetQuantifier::distinct;
@@ -282,7 +306,7 @@ Status SelectTranslator::Order(const std::vector<ast::OrderItem>& orderBy) {
   for (const ast::OrderItem& order : orderBy) {
     auto key = TranslateExpression(*order.expr, scope_, context_);
     if (!key.ok()) return key.status();
-    if (distinct_) {
+    if (distinct_ && order.expr->kind != ast::ExprKind::literal) {
       // Jet orders DISTINCT results only by fields that the result holds.
       bool selected = false;
       for (const Item& item : items_) selected = selected || item.sql == key->sql;
@@ -325,6 +349,7 @@ std::string SelectTranslator::Body(bool withKeys) const {
     sql += (IsTextType(item.type) ? Collated(item.sql) : item.sql) + " AS " +
            QuoteIdentifier(ColumnName(i));
   }
+  if (hiddenAggregate_) sql += ", count(*) AS " + QuoteIdentifier("jet_group");
   if (withKeys && !distinct_) {
     for (std::size_t i = 0; i < order_.size(); ++i) {
       sql += ", " + order_[i].sql + " AS " + QuoteIdentifier(KeyName(i));
@@ -369,6 +394,7 @@ Result<std::string> SelectTranslator::WithTop(const std::string& body) const {
       for (std::size_t j = 0; j < items_.size() && column.empty(); ++j) {
         if (items_[j].sql == order_[i].sql) column = QuoteIdentifier(ColumnName(j));
       }
+      if (column.empty()) column = order_[i].sql;  // a constant
     } else {
       column = QuoteIdentifier(KeyName(i));
     }
