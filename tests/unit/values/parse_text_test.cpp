@@ -56,6 +56,7 @@ TEST(ParseTextTest, DateTextsInUsOrder) {
       {"1/32/2000", "none"},
       {"1/1/0099", "none"},
       {"1/1/10000", "none"},
+      {"1/1/2000000000000000000000", "none"},  // a digit run long enough to overflow
       {"24:00", "none"},
       {"10:60", "none"},
       {"13:00 PM", "none"},
