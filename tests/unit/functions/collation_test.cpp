@@ -41,7 +41,8 @@ TEST(GeneralCollatorTest, AsciiPathAgreesWithIcu) {
   auto collator = GeneralCollator::Open();
   ASSERT_TRUE(collator.ok());
   std::mt19937 random(12345);
-  const std::string alphabet = std::string("aAbBzZ09 -_.,'\"!~@") + '\x01' + '\x7f' + '\t';
+  const std::string alphabet =
+      std::string("aAbBzZ09 -_.,'\"!~@") + '\x01' + '\x7f' + '\t' + std::string(1, '\0');
   auto makeText = [&] {
     std::string text;
     std::size_t length = random() % 6;
