@@ -88,26 +88,29 @@ Status CatalogTableRefusal(const catalog::Catalog& catalog, const std::string& t
   return Status::Semantic("The catalog table '" + found->name + "' cannot be changed.");
 }
 
-// The names of the tables that a data statement changes.
-void CollectTargets(const ast::Source& source, std::vector<std::string>& tables) {
-  if (source.kind == ast::SourceKind::table && !source.file) tables.push_back(source.table);
-  if (source.left) CollectTargets(*source.left, tables);
-  if (source.right) CollectTargets(*source.right, tables);
-}
-
-// A data statement whose target is a catalog table is refused before it is
-// translated (the connection's authorizer would refuse it too, less clearly).
-Status CheckNoCatalogChange(const catalog::Catalog& catalog, const ast::Statement& statement) {
+// The table a data statement plainly changes: the target of INSERT, the one
+// table of UPDATE or DELETE, or the tables DELETE names before FROM. A catalog
+// table among them is refused before translation; a join that reads a
+// catalog table is left to the translator, and the connection's authorizer
+// refuses any write to a catalog table that gets past both.
+std::vector<std::string> PlainTargets(const ast::Statement& statement) {
   std::vector<std::string> targets;
+  auto single = [&](const ast::Source& source) {
+    if (source.kind == ast::SourceKind::table && !source.file) targets.push_back(source.table);
+  };
   if (const auto* insert = std::get_if<ast::Insert>(&statement)) {
     if (!insert->file) targets.push_back(insert->table);
   } else if (const auto* update = std::get_if<ast::Update>(&statement)) {
-    if (update->target) CollectTargets(*update->target, targets);
+    if (update->target) single(*update->target);
   } else if (const auto* erase = std::get_if<ast::Delete>(&statement)) {
     targets = erase->tables;
-    for (const auto& source : erase->from) CollectTargets(*source, targets);
+    if (erase->from.size() == 1) single(*erase->from.front());
   }
-  for (const std::string& table : targets) {
+  return targets;
+}
+
+Status CheckNoCatalogChange(const catalog::Catalog& catalog, const ast::Statement& statement) {
+  for (const std::string& table : PlainTargets(statement)) {
     ENGINE_RETURN_IF_ERROR(CatalogTableRefusal(catalog, table));
   }
   return Status::Ok();
