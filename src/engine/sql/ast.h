@@ -12,9 +12,9 @@
 // does not fit; a real is Double; a sign written before a number literal is
 // folded into it (-5 is the literal -5, while -x is unary negate, and -2^2 is
 // negate of 2^2); a string is Text; #date# is DateTime; True and False are
-// Bit; Null is Null; {guid {...}} is Guid with its 16 bytes in the order the
-// text writes them. Parentheses leave no node: the tree's shape is the
-// grouping.
+// Bit; Null is Null; {guid {...}} is Guid with its 16 bytes laid out as
+// ParseGuidText (values/conversion.h) lays out a GUID text stored in a field. Parentheses leave no
+// node: the tree's shape is the grouping.
 #pragma once
 
 #include <cstdint>

@@ -412,6 +412,11 @@ std::optional<ast::Statement> SqlParser::ParseAnyStatement() {
       break;
     }
     default:
+      if (AtParenthesisedQuery()) {
+        ast::SelectStatement select;
+        if (ParseSelectStatement(select)) statement = std::move(select);
+        break;
+      }
       Fail(Status::Syntax("Invalid SQL statement near '" + NearText(first) +
                           "'; expected CREATE, DELETE, DROP, INSERT, PARAMETERS, SELECT, "
                           "TRANSFORM or UPDATE."));

@@ -105,6 +105,8 @@ class SqlParser {
   bool ParseParameters(std::vector<ast::Parameter>& parameters);
   bool ParseTransform(ast::Transform& transform);
   bool ParseQuery(ast::Query& query);  // SELECT ... [UNION ...] [ORDER BY ...]
+  bool ParseQueryTerm(ast::Query& query, bool first);
+  bool AtParenthesisedQuery() const;  // ( SELECT, or ( ( SELECT, ...
   bool ParseSelect(ast::Select& select);
   bool ParseTop(ast::Select& select);
   bool ParseSelectItem(ast::SelectItem& item);

@@ -15,11 +15,10 @@ bool SqlParser::ParseInsert(ast::Insert& insert) {
     insert.file.emplace();
     if (!ParseStringLiteral(*insert.file)) return false;
   }
-  if (Kind() == SqlTokenKind::leftpT && !IsKeyword(Keyword::kwSelect, 1) &&
-      !ParseNameList(insert.columns)) {
+  if (Kind() == SqlTokenKind::leftpT && !AtParenthesisedQuery() && !ParseNameList(insert.columns)) {
     return false;
   }
-  if (IsKeyword(Keyword::kwSelect)) {
+  if (IsKeyword(Keyword::kwSelect) || AtParenthesisedQuery()) {
     insert.select = std::make_unique<ast::Query>();
     return ParseQuery(*insert.select);
   }

@@ -74,47 +74,10 @@ ast::ExprPtr MakeSigned(bool minus, ast::ExprPtr operand, int position) {
   return expr;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view upper) {
-  if (a.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 std::string_view TrimSpaces(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
-}
-
-// The 16 bytes of xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx, in the order written.
-std::optional<Value::Bytes> GuidBytes(std::string_view text) {
-  if (text.size() != 36) return std::nullopt;
-  Value::Bytes bytes;
-  bytes.reserve(16);
-  for (std::size_t i = 0; i < text.size();) {
-    if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (text[i] != '-') return std::nullopt;
-      ++i;
-      continue;
-    }
-    int high = HexDigit(text[i]);
-    int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    i += 2;
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -593,15 +556,9 @@ ast::ExprPtr SqlParser::ParseDate() {
 // {guid {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}}
 ast::ExprPtr SqlParser::ParseGuid() {
   const SqlToken& token = Peek();
-  std::string_view span = Text(token);
-  std::string_view inner = TrimSpaces(span.substr(1, span.size() - 2));  // guid {...}
-  std::optional<Value::Bytes> bytes;
-  if (inner.size() > 4 && EqualsNoCase(inner.substr(0, 4), "GUID")) {
-    std::string_view braced = TrimSpaces(inner.substr(4));
-    if (braced.size() >= 2 && braced.front() == '{' && braced.back() == '}') {
-      bytes = GuidBytes(braced.substr(1, braced.size() - 2));
-    }
-  }
+  // The same reading as a GUID text stored into a GUID field, so that one
+  // GUID written either way is one value.
+  std::optional<Value::Bytes> bytes = ParseGuidText(Text(token));
   if (!bytes) {
     Fail(Status::Syntax("Invalid GUID literal '" + NearText(token) + "'."));
     return nullptr;

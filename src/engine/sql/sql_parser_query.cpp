@@ -32,7 +32,7 @@ bool SqlParser::ParseSelectStatement(ast::SelectStatement& statement) {
     statement.body = std::move(transform);
     return true;
   }
-  if (!IsKeyword(Keyword::kwSelect)) {
+  if (!IsKeyword(Keyword::kwSelect) && !AtParenthesisedQuery()) {
     if (IsKeyword(Keyword::kwInsert) || IsKeyword(Keyword::kwUpdate) ||
         IsKeyword(Keyword::kwDelete)) {
       return Fail(Status::Syntax("Parameters are declared before an " + std::string(Text(Peek())) +
@@ -89,21 +89,71 @@ bool SqlParser::ParseTransform(ast::Transform& transform) {
 }
 
 bool SqlParser::ParseQuery(ast::Query& query) {
-  query.selects.emplace_back();
-  if (!ParseSelect(query.selects.back())) return false;
+  if (!ParseQueryTerm(query, true)) return false;
   while (IsKeyword(Keyword::kwUnion)) {
     context_ = "union query";
     Advance();
-    query.unionAll.push_back(AcceptKeyword(Keyword::kwAll));
-    if (!IsKeyword(Keyword::kwSelect)) return FailNear();
-    query.selects.emplace_back();
-    if (!ParseSelect(query.selects.back())) return false;
+    bool all = AcceptKeyword(Keyword::kwAll);
+    if (!IsKeyword(Keyword::kwSelect) && !AtParenthesisedQuery()) return FailNear();
+    query.unionAll.push_back(all);
+    if (!ParseQueryTerm(query, false)) return false;
   }
-  if (IsKeyword(Keyword::kwOrder) && !ParseOrderBy(query.orderBy)) return false;
+  if (IsKeyword(Keyword::kwOrder)) {
+    if (!query.orderBy.empty()) {
+      return Fail(
+          Status::Syntax("The query has two ORDER BY clauses; write one, after its last "
+                         "SELECT."));
+    }
+    if (!ParseOrderBy(query.orderBy)) return false;
+  }
   if (IsKeyword(Keyword::kwWith) && IsWord("OWNERACCESS", 1) && IsWord("OPTION", 2)) {
     Advance();  // Jet's permission option: nothing to do in a file of ours
     Advance();
     Advance();
+  }
+  return true;
+}
+
+bool SqlParser::AtParenthesisedQuery() const {
+  int i = 0;
+  while (Kind(i) == SqlTokenKind::leftpT) ++i;
+  return i > 0 && IsKeyword(Keyword::kwSelect, i);
+}
+
+// One SELECT, or a query in parentheses whose SELECTs join this query's:
+// (SELECT ...) UNION (SELECT ...). A parenthesised UNION or ORDER BY is taken
+// only where joining it changes nothing: as the first part, with the ORDER BY
+// only when nothing follows.
+bool SqlParser::ParseQueryTerm(ast::Query& query, bool first) {
+  if (Kind() != SqlTokenKind::leftpT) {
+    query.selects.emplace_back();
+    return ParseSelect(query.selects.back());
+  }
+  Advance();
+  DepthGuard guard(*this);
+  if (TooDeep()) return false;
+  ast::Query inner;
+  ++openQueries_;
+  if (!ParseQuery(inner)) return false;
+  --openQueries_;
+  context_ = "SELECT statement";
+  if (!Expect(SqlTokenKind::rightpT)) return false;
+  if (!first && inner.selects.size() > 1) {
+    return Fail(
+        Status::Syntax("A UNION in parentheses after UNION is not supported; write its "
+                       "SELECTs without the parentheses."));
+  }
+  if (!inner.orderBy.empty()) {
+    if (!first || IsKeyword(Keyword::kwUnion)) {
+      return Fail(
+          Status::Syntax("An ORDER BY in parentheses within a UNION query is not "
+                         "supported; write the ORDER BY after the last SELECT."));
+    }
+    query.orderBy = std::move(inner.orderBy);
+  }
+  for (std::size_t i = 0; i < inner.selects.size(); ++i) {
+    if (i > 0) query.unionAll.push_back(inner.unionAll[i - 1]);
+    query.selects.push_back(std::move(inner.selects[i]));
   }
   return true;
 }
