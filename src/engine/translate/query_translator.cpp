@@ -384,7 +384,10 @@ Result<std::string> SelectTranslator::WithTop(const std::string& body) const {
     columns += QuoteIdentifier(ColumnName(i));
   }
   if (order_.empty() && !top.percent) {
-    return "SELECT " + columns + " FROM (" + body + ") LIMIT " + NumberText(top.count);
+    // A count beyond any table's size lists everything.
+    std::string limit =
+        top.count >= 1e18 ? "-1" : std::to_string(static_cast<std::int64_t>(top.count));
+    return "SELECT " + columns + " FROM (" + body + ") LIMIT " + limit;
   }
   // The ORDER BY terms over the inner query's columns.
   std::string terms;
