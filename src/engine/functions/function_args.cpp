@@ -73,7 +73,9 @@ std::optional<std::int64_t> FunctionArgs::Integer(int i, std::string_view what, 
   if (!number) return std::nullopt;
   double rounded = RoundHalfEven(*number);
   if (!(rounded >= static_cast<double>(low) && rounded <= static_cast<double>(high))) {
-    Fail(std::string(what) + " " + NumberForDescription(*number) + " is out of range");
+    bool negative = low == 0 && rounded < 0;
+    Fail(std::string(what) + " " + NumberForDescription(*number) +
+         (negative ? " is negative" : " is out of range"));
     return std::nullopt;
   }
   return static_cast<std::int64_t>(rounded);

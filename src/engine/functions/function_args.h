@@ -41,7 +41,8 @@ class FunctionArgs {
   Value Read(int i) const;
   // A number: integers and reals as they are, numeric text converted, True -1.
   std::optional<double> Number(int i) const;
-  // A whole number: a number rounded half to even, within [low, high].
+  // A whole number: a number rounded half to even, within [low, high]
+  // ("<what> -1 is negative" when low is 0, "<what> 7 is out of range").
   std::optional<std::int64_t> Integer(int i, std::string_view what, std::int64_t low,
                                       std::int64_t high) const;
   // The argument's text form: text as it is, other values as Jet's Variant

@@ -24,8 +24,7 @@ TEST_F(NumberFunctionsTest, MathKeepsTheKindOfItsArgument) {
       {"jet_round(1.005, 2)", "1r"},
       {"jet_round(12, 1)", "12"},
       {"jet_round(1.5, -1)",
-       "error: Invalid argument to function Round: the number of decimal places -1 is out of "
-       "range."},
+       "error: Invalid argument to function Round: the number of decimal places -1 is negative."},
       {"jet_sgn(-0.5)", "-1"},
       {"jet_sgn(0)", "0"},
       {"jet_sqr(16)", "4r"},

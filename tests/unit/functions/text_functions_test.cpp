@@ -21,7 +21,7 @@ TEST_F(TextFunctionsTest, LengthsAndPieces) {
       {"jet_left('abc', 2.5, 9, 7)", "'ab'"},
       {"jet_left(NULL, 2, 9, 4)", "Null"},
       {"jet_left('abc', -1, 9, 4)",
-       "error: Invalid argument to function Left: the length -1 is out of range."},
+       "error: Invalid argument to function Left: the length -1 is negative."},
       {"jet_left('abc', NULL, 9, 4)",
        "error: Invalid argument to function Left: the length is Null."},
       {"jet_left('abc', 'x', 9, 9)",
@@ -35,7 +35,7 @@ TEST_F(TextFunctionsTest, LengthsAndPieces) {
       {"jet_mid('abc', 0, 9, 4)",
        "error: Invalid argument to function Mid: the start 0 is out of range."},
       {"jet_mid('abc', 1, -1, 9, 4, 4)",
-       "error: Invalid argument to function Mid: the length -1 is out of range."},
+       "error: Invalid argument to function Mid: the length -1 is negative."},
       {"jet_mid(NULL, 1, 9, 4)", "Null"},
   };
   EXPECT_CASES(cases);
@@ -78,8 +78,7 @@ TEST_F(TextFunctionsTest, Building) {
       {"jet_trim(NULL, 9)", "Null"},
       {"jet_space(3)", "'   '"},
       {"jet_space(0)", "''"},
-      {"jet_space(-1)",
-       "error: Invalid argument to function Space: the number -1 is out of range."},
+      {"jet_space(-1)", "error: Invalid argument to function Space: the number -1 is negative."},
       {"jet_space(2000000000)",
        "error: Invalid argument to function Space: the result of 2000000000 bytes exceeds the "
        "longest text (1000000000 bytes)."},
@@ -100,7 +99,7 @@ TEST_F(TextFunctionsTest, Building) {
       {"jet_chr(233)", "'é'"},
       {"jet_chr(128)", "'€'"},
       {"jet_chr(-1)",
-       "error: Invalid argument to function Chr: the character code -1 is out of range."},
+       "error: Invalid argument to function Chr: the character code -1 is negative."},
       {"jet_asc('Abc', 9)", "65"},
       {"jet_asc('€', 9)", "128"},
       {"jet_asc('', 9)", "error: Invalid argument to function Asc: the text is empty."},
