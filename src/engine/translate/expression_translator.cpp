@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/database.h"
 #include "engine/functions/function_table.h"
 #include "engine/functions/operators.h"
 #include "engine/functions/registry.h"
 #include "engine/translate/expression_text.h"
 #include "engine/translate/query_translator.h"
 #include "engine/translate/quote_identifier.h"
+#include "engine/translate/single_record_function.h"
 #include "engine/translate/type_rules.h"
 
 namespace engine::translate {
@@ -583,10 +585,19 @@ Result<TranslatedQuery> ExpressionTranslator::OneFieldQuery(const ast::Expr& exp
   return query;
 }
 
+// The value of a subquery's one record; more than one record fails the
+// statement, as in Jet.
 Result<Operand> ExpressionTranslator::Subquery(const ast::Expr& expr) {
   auto query = OneFieldQuery(expr);
   if (!query.ok()) return query.status();
-  return Operand{"(" + query->sql + ")", query->fields[0].type, Form::value, {}};
+  ENGINE_RETURN_IF_ERROR(EnsureSingleRecordFunction(context_.database().connection().handle()));
+  std::string alias = QuoteIdentifier(context_.NewAlias());
+  return Operand{"(SELECT " + std::string(kSingleRecordFunction) + "(" + alias + "." +
+                     QuoteIdentifier(query->fields[0].sqlName) + ") FROM (SELECT * FROM (" +
+                     query->sql + ") LIMIT 2) AS " + alias + ")",
+                 query->fields[0].type,
+                 Form::value,
+                 {}};
 }
 
 Result<Operand> ExpressionTranslator::Exists(const ast::Expr& expr) {
