@@ -1,5 +1,7 @@
 #include "engine/translate/data_update.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,12 +26,13 @@ constexpr const char* kRowsAlias = "\"update_rows\"";
 constexpr const char* kRowKey = "\"update_key\"";
 
 struct FieldSet {
+  const ScopeSource* source = nullptr;  // the table of the field
   const catalog::Column* column = nullptr;
   const ast::Expr* value = nullptr;
 };
 
 struct UpdatePlan {
-  const ScopeSource* source = nullptr;  // the table whose fields are set
+  std::vector<const ScopeSource*> sources;  // the tables whose fields are set, in order
   std::vector<FieldSet> sets;
 };
 
@@ -38,10 +41,6 @@ Status CheckSetField(const ResolvedField& field, const std::string& written,
   if (field.depth != 0 || field.source->table == nullptr || field.column->column == nullptr) {
     return Status::Semantic("The field '" + written +
                             "' cannot be updated: it does not belong to a table.");
-  }
-  if (plan.source != nullptr && plan.source != field.source) {
-    return Status::Semantic("An UPDATE statement sets the fields of one table only; '" + written +
-                            "' belongs to another table than the fields set before it.");
   }
   if (field.column->column->counter) {
     return Status::Semantic("The field '" + written +
@@ -66,10 +65,12 @@ Result<UpdatePlan> PlanUpdate(const ast::Update& update, const Scope& scope) {
     auto field = scope.Resolve(target.name);
     if (!field.ok()) return field.status();
     ENGINE_RETURN_IF_ERROR(CheckSetField(*field, written, plan));
-    plan.source = field->source;
-    plan.sets.push_back(FieldSet{field->column->column, assignment.value.get()});
+    if (std::find(plan.sources.begin(), plan.sources.end(), field->source) == plan.sources.end()) {
+      plan.sources.push_back(field->source);
+    }
+    plan.sets.push_back(FieldSet{field->source, field->column->column, assignment.value.get()});
   }
-  if (plan.source == nullptr) return Status::Syntax("The UPDATE statement sets no field.");
+  if (plan.sets.empty()) return Status::Syntax("The UPDATE statement sets no field.");
   return plan;
 }
 
@@ -101,7 +102,7 @@ std::string StoreInto(const catalog::Table& table, const catalog::Column& column
 // UPDATE of one table: the SET and WHERE expressions see its SQL alias.
 Result<std::string> SingleTableSql(const UpdatePlan& plan, const ast::Update& update,
                                    const Scope& scope, TranslationContext& context) {
-  const ScopeSource& source = *plan.source;
+  const ScopeSource& source = *plan.sources.front();
   const catalog::Table& table = *source.table;
   std::string sql = "UPDATE " + QuoteQualified(source.schema, table.sqliteName) + " AS " +
                     QuoteIdentifier(source.sqlAlias) + " SET ";
@@ -128,7 +129,7 @@ Result<std::string> SingleTableSql(const UpdatePlan& plan, const ast::Update& up
 Result<std::string> JoinedSql(const UpdatePlan& plan, const ast::Update& update,
                               const std::string& from, const Scope& scope,
                               TranslationContext& context) {
-  const ScopeSource& source = *plan.source;
+  const ScopeSource& source = *plan.sources.front();
   const catalog::Table& table = *source.table;
   std::string rows = "SELECT " + QuoteIdentifier(source.sqlAlias) + ".rowid AS " + kRowKey;
   std::string sets;
@@ -159,6 +160,113 @@ Result<std::string> JoinedSql(const UpdatePlan& plan, const ast::Update& update,
          ".rowid = " + kRowsAlias + "." + kRowKey;
 }
 
+// A copy of a value SQLite computed, kept past the row it came from.
+using ValueCopy = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+
+// One table of an UPDATE that sets the fields of several: its rows and new
+// values are columns of the join read first, so that every new value is
+// computed from the records as they were.
+struct SpreadTable {
+  const ScopeSource* source = nullptr;
+  std::vector<const FieldSet*> sets;
+  int firstColumn = 0;  // its rowid, then one column per set
+};
+
+Result<std::string> SpreadSelect(const UpdatePlan& plan, const ast::Update& update,
+                                 const std::string& from, const Scope& scope,
+                                 TranslationContext& context, std::vector<SpreadTable>& tables) {
+  std::string columns;
+  int column = 0;
+  for (const ScopeSource* source : plan.sources) {
+    SpreadTable table{source, {}, column};
+    if (!columns.empty()) columns += ", ";
+    columns += QuoteIdentifier(source->sqlAlias) + ".rowid";
+    ++column;
+    for (const FieldSet& set : plan.sets) {
+      if (set.source != source) continue;
+      TypedSql computed;
+      auto bound = NewValue(*source->table, set, scope, context, computed);
+      if (!bound.ok()) return bound.status();
+      columns += ", ";
+      columns += bound->empty()
+                     ? StoreInto(*source->table, *set.column, computed.sql, computed.type, context)
+                     : *bound;
+      table.sets.push_back(&set);
+      ++column;
+    }
+    tables.push_back(std::move(table));
+  }
+  std::string sql = "SELECT " + columns + " FROM " + from;
+  if (update.where != nullptr) {
+    auto condition = TranslateCondition(*update.where, scope, context);
+    if (!condition.ok()) return condition.status();
+    sql += " WHERE " + *condition;
+  }
+  return sql;
+}
+
+Status ApplySpreadTable(Database& database, const SpreadTable& table,
+                        const std::vector<std::vector<ValueCopy>>& rows) {
+  const catalog::Table& target = *table.source->table;
+  std::string sql = "UPDATE " + QuoteQualified(table.source->schema, target.sqliteName) + " SET ";
+  for (std::size_t i = 0; i < table.sets.size(); ++i) {
+    if (i > 0) sql += ", ";
+    sql += QuoteIdentifier(table.sets[i]->column->sqliteName) + " = ?" + std::to_string(i + 1);
+  }
+  int keyParameter = static_cast<int>(table.sets.size()) + 1;
+  sql += " WHERE rowid = ?" + std::to_string(keyParameter);
+  auto statement = database.connection().Prepare(sql);
+  if (!statement.ok()) return statement.status();
+  sqlite3_stmt* update = statement->get();
+  for (const std::vector<ValueCopy>& row : rows) {
+    const auto key = static_cast<std::size_t>(table.firstColumn);
+    if (sqlite3_value_type(row[key].get()) == SQLITE_NULL) continue;  // no record of it joined
+    for (std::size_t i = 0; i < table.sets.size(); ++i) {
+      sqlite3_bind_value(update, static_cast<int>(i + 1), row[key + 1 + i].get());
+    }
+    sqlite3_bind_value(update, keyParameter, row[key].get());
+    if (sqlite3_step(update) != SQLITE_DONE) return DescribeStepFailure(database, target);
+    sqlite3_reset(update);
+  }
+  return Status::Ok();
+}
+
+// UPDATE that sets the fields of several tables of its joins. Answers the
+// records of the join that it updated.
+Result<std::int64_t> RunSpreadUpdate(Database& database, const UpdatePlan& plan,
+                                     const ast::Update& update, const std::string& from,
+                                     const Scope& scope, TranslationContext& context) {
+  std::vector<SpreadTable> tables;
+  auto select = SpreadSelect(plan, update, from, scope, context, tables);
+  if (!select.ok()) return select.status();
+  auto statement = PrepareDataStatement(database.connection(), *select);
+  if (!statement.ok()) return statement.status();
+  context.BindParameters(statement->get());
+  std::vector<std::vector<ValueCopy>> rows;
+  int count = sqlite3_column_count(statement->get());
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(statement->get())) == SQLITE_ROW) {
+    std::vector<ValueCopy>& row = rows.emplace_back();
+    for (int i = 0; i < count; ++i) {
+      row.emplace_back(sqlite3_value_dup(sqlite3_column_value(statement->get(), i)),
+                       &sqlite3_value_free);
+      if (row.back() == nullptr) return Status::Internal("Out of memory copying a new value.");
+    }
+  }
+  if (rc != SQLITE_DONE) return DescribeStepFailure(database, *plan.sources.front()->table);
+  std::vector<RelationCheck> relations;
+  for (const SpreadTable& table : tables) {
+    auto check = table.source->schema == "main"
+                     ? RelationCheck::Start(database, *table.source->table, DataChange::update)
+                     : Result<RelationCheck>(RelationCheck::None(database, *table.source->table));
+    if (!check.ok()) return check.status();
+    relations.push_back(*check);
+    ENGINE_RETURN_IF_ERROR(ApplySpreadTable(database, table, rows));
+  }
+  for (RelationCheck& check : relations) ENGINE_RETURN_IF_ERROR(check.Finish());
+  return static_cast<std::int64_t>(rows.size());
+}
+
 }  // namespace
 
 Result<std::int64_t> RunUpdate(Database& database, const ast::Update& update) {
@@ -169,8 +277,13 @@ Result<std::int64_t> RunUpdate(Database& database, const ast::Update& update) {
   if (!from.ok()) return from.status();
   auto plan = PlanUpdate(update, scope);
   if (!plan.ok()) return plan.status();
-  const catalog::Table& table = *plan->source->table;
-  ENGINE_RETURN_IF_ERROR(CheckChangeable(database, table.name));
+  for (const ScopeSource* source : plan->sources) {
+    ENGINE_RETURN_IF_ERROR(CheckChangeable(database, source->table->name));
+  }
+  if (plan->sources.size() > 1) {
+    return RunSpreadUpdate(database, *plan, update, *from, scope, context);
+  }
+  const catalog::Table& table = *plan->sources.front()->table;
   auto sql = update.target->kind == ast::SourceKind::table
                  ? SingleTableSql(*plan, update, scope, context)
                  : JoinedSql(*plan, update, *from, scope, context);
@@ -178,9 +291,9 @@ Result<std::int64_t> RunUpdate(Database& database, const ast::Update& update) {
   auto statement = PrepareDataStatement(database.connection(), *sql);
   if (!statement.ok()) return statement.status();
   context.BindParameters(statement->get());
-  bool mainFile = plan->source->schema == "main";
-  auto relations = mainFile ? RelationCheck::Start(database, table, DataChange::update)
-                            : Result<RelationCheck>(RelationCheck::None(database, table));
+  auto relations = plan->sources.front()->schema == "main"
+                       ? RelationCheck::Start(database, table, DataChange::update)
+                       : Result<RelationCheck>(RelationCheck::None(database, table));
   if (!relations.ok()) return relations.status();
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(statement->get())) == SQLITE_ROW) {

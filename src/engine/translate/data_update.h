@@ -2,10 +2,11 @@
 //
 // Every SET expression sees the record as it was before the statement, and
 // every new value is converted to its field's type as on insert: literals in
-// C++, other values by jet_store. The fields set must belong to one table of
-// the statement; a COUNTER field cannot be set. With joins the new values
-// are computed over the whole join and applied to the target table's rows
-// by rowid (SQLite's UPDATE ... FROM).
+// C++, other values by jet_store. A COUNTER field cannot be set. With joins
+// the new values are computed over the whole join and applied to the target
+// table's rows by rowid (SQLite's UPDATE ... FROM). When the fields set
+// belong to several tables of the joins, the join's rows and new values are
+// read first (held in memory) and then applied to each table by rowid.
 #pragma once
 
 #include <cstdint>

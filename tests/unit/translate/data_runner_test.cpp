@@ -90,6 +90,7 @@ TEST(DataRunnerTest, EachStatementAnswersTheRecordsItChanged) {
       {"UPDATE t SET v = v + 1 WHERE v < 10", 2},
       {"UPDATE t SET v = 0 WHERE v > 100", 0},
       {"UPDATE t INNER JOIN u ON t.v - 1 = u.v SET t.v = u.v", 2},
+      {"UPDATE t INNER JOIN u ON t.v = u.v SET t.v = u.v, u.v = t.v", 2},
       {"DELETE t.* FROM t INNER JOIN u ON t.v = u.v WHERE u.v = 1", 1},
       {"DELETE FROM t", 3},
       {"DELETE * FROM u WHERE v = 7", 0},
