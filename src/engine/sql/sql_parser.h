@@ -70,8 +70,6 @@ class SqlParser {
   // clause (a clause keyword, ',', the end); EndExpression fails otherwise.
   bool IsClauseBoundary() const;
   bool EndExpression();
-  bool AtQualifiedStar() const;  // t.* or [t].*: a name, a dot and a star
-  bool ParseQualifiedStar(std::vector<std::string>& qualifier);
   std::string NearText(const SqlToken& token) const;
   // Fails when a DepthGuard has taken the nesting past kMaxDepth.
   bool TooDeep();
@@ -80,10 +78,12 @@ class SqlParser {
   // A name: a word that is not reserved, [bracketed] or `grave-quoted`.
   bool StartsName(int ahead = 0) const;
   bool ParseName(std::string& name);
-  // name { . name }
+  // name { . name | ! name }
   bool ParseQualifiedName(std::vector<std::string>& parts);
   bool ParseNameList(std::vector<std::string>& names);  // ( name, ... )
-  bool ParseStringLiteral(std::string& text);           // "text" or 'text'
+  bool AtQualifiedStar() const;                         // t.* or [t].*: a name, a dot and a star
+  bool ParseQualifiedStar(std::vector<std::string>& qualifier);
+  bool ParseStringLiteral(std::string& text);  // "text" or 'text'
 
   // ---- statements (sql_parser.cpp, sql_parser_schema.cpp, sql_parser_data.cpp)
   std::optional<ast::Statement> ParseAnyStatement();
