@@ -22,12 +22,15 @@ int Connection::Authorize(void* self, int action, const char* a, const char* b, 
     case SQLITE_DELETE:
     case SQLITE_DROP_TABLE:
     case SQLITE_CREATE_TABLE:
-    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:  // a temporary MSys table would hide the real one
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
       return IsCatalogName(a) ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_ALTER_TABLE:  // a: the schema, b: the table
     case SQLITE_CREATE_INDEX:
     case SQLITE_DROP_INDEX:
     case SQLITE_CREATE_TRIGGER:
-    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TRIGGER:  // a: the index or trigger, b: its table
       return IsCatalogName(b) ? SQLITE_DENY : SQLITE_OK;
     default:
       return SQLITE_OK;
