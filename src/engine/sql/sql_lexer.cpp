@@ -117,7 +117,7 @@ class Scanner {
 
   std::vector<SqlToken> Run() {
     std::vector<SqlToken> tokens;
-    tokens.reserve(size_ / 3 + 2);
+    tokens.reserve(size_ / 8 + 16);  // a token every few bytes; grows when there are more
     while (true) {
       while (i_ < size_ && IsBlank(text_[i_])) ++i_;
       if (i_ >= size_ || IsCommentStart()) break;
