@@ -83,6 +83,11 @@ JetType NegateType(JetType a) {
 }
 
 bool Comparable(JetType a, JetType b) {
+  // A GUID compares only with a GUID ({guid {...}}), not with its text or a number.
+  if (a == JetType::jetGuid || b == JetType::jetGuid) {
+    JetType other = a == JetType::jetGuid ? b : a;
+    return other == JetType::jetGuid || other == JetType::jetNull || other == JetType::jetVariant;
+  }
   if (IsTextType(a)) return !IsNumberLike(b);
   if (IsTextType(b)) return !IsNumberLike(a);
   return true;

@@ -21,7 +21,8 @@ JetType ArithmeticType(ast::Op op, JetType a, JetType b);
 // The type of unary minus.
 JetType NegateType(JetType a);
 
-// False when Jet refuses to compare the two: a text with a number or a date.
+// False when Jet refuses to compare the two: a text with a number or a date,
+// a GUID with anything but a GUID.
 bool Comparable(JetType a, JetType b);
 
 // The type of a field that two SELECTs of a UNION give different types.
