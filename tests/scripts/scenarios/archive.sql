@@ -2,9 +2,8 @@
 -- come from the command line (-mARCHIVE=... -mBEFORE=...). The orders go
 -- first and their lines after them, since the archive relates them too,
 -- each copy checked by a count of the archive; then they are deleted here,
--- lines first. Copying the same orders again
--- fails on the archive's key and copies nothing. The listings compare
--- both files. Runs on the database that shop.sql builds.
+-- lines first. Copying the same orders again fails on the archive's key
+-- and copies nothing. The listings compare both files. Runs on the database that shop.sql builds.
 INSERT INTO Orders IN "%ARCHIVE%" SELECT * FROM Orders WHERE OrderDate < #%BEFORE%#;
 SELECT Count(*) AS ArchivedOrders FROM Orders IN "%ARCHIVE%";
 INSERT INTO OrderDetails IN "%ARCHIVE%"
