@@ -322,6 +322,12 @@ std::string TextOperand(const Operand& o) {
          std::to_string(static_cast<int>(o.type)) + ")";
 }
 
+std::string NumberOfText(const std::string& sql) {
+  const functions::FunctionInfo* cdbl = functions::FindFunction("CDbl");
+  if (cdbl == nullptr || cdbl->wantsArgTypes) return sql;
+  return std::string(cdbl->sqliteName) + "(" + sql + ")";
+}
+
 Result<Operand> ExpressionTranslator::Arithmetic(const ast::Expr& expr, Operand a, Operand b) {
   std::string ungrouped = FirstUngrouped(a.ungrouped, b.ungrouped);
   std::string x = AsValue(a);
@@ -329,8 +335,13 @@ Result<Operand> ExpressionTranslator::Arithmetic(const ast::Expr& expr, Operand 
   auto call = [&](const char* function, JetType type) {
     return Operand{std::string(function) + "(" + x + ", " + y + ")", type, Form::value, ungrouped};
   };
+  // SQLite's + - * would read a text that is no number as 0; Jet converts
+  // the text to a number or fails, as CDbl does.
   auto infix = [&](std::string_view op, JetType type) {
-    return Operand{"(" + x + " " + std::string(op) + " " + y + ")", type, Form::value, ungrouped};
+    std::string left = IsTextType(a.type) ? NumberOfText(x) : x;
+    std::string right = IsTextType(b.type) ? NumberOfText(y) : y;
+    return Operand{"(" + left + " " + std::string(op) + " " + right + ")", type, Form::value,
+                   ungrouped};
   };
   switch (expr.op) {
     case ast::Op::power:
@@ -353,7 +364,8 @@ Result<Operand> ExpressionTranslator::Arithmetic(const ast::Expr& expr, Operand 
           (IsTextType(b.type) || b.type == JetType::jetNull) &&
           (IsTextType(a.type) || IsTextType(b.type))) {
         bool memo = a.type == JetType::jetMemo || b.type == JetType::jetMemo;
-        return infix("||", memo ? JetType::jetMemo : JetType::jetText);
+        return Operand{"(" + x + " || " + y + ")", memo ? JetType::jetMemo : JetType::jetText,
+                       Form::value, ungrouped};
       }
       return infix("+", ArithmeticType(expr.op, a.type, b.type));
     case ast::Op::subtract:
