@@ -449,6 +449,15 @@ SELECT Format(OrderDate, "yyyy-mm") AS Period, Count(*) AS Orders, Sum(Freight) 
   GROUP BY Format(OrderDate, "yyyy-mm")
   ORDER BY Format(OrderDate, "yyyy-mm");
 --
+-- Days from order to shipping by month; orders not yet shipped count as
+-- orders but not in the shipping times.
+SELECT Year(OrderDate) AS OrderYear, Month(OrderDate) AS OrderMonth, Count(*) AS Orders,
+  Count(ShippedDate) AS Shipped, Avg(DateDiff("d", OrderDate, ShippedDate)) AS AvgDays,
+  Max(DateDiff("d", OrderDate, ShippedDate)) AS MaxDays
+  FROM Orders
+  GROUP BY Year(OrderDate), Month(OrderDate)
+  ORDER BY Year(OrderDate), Month(OrderDate);
+--
 -- How many packets of each kind of seed an order takes on average.
 SELECT p.ProductName, Count(*) AS Orders, Avg(d.Quantity) AS AvgPackets
   FROM Products AS p INNER JOIN OrderDetails AS d ON p.ProductID = d.ProductID
