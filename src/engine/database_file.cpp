@@ -18,6 +18,8 @@ namespace engine {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
@@ -125,6 +127,18 @@ bool LogHoldsPages(const std::string& path) {
   return !ignored && size > 0;
 }
 
+Status NotOurs(const std::string& path) {
+  return Status::File("The file " + Quoted(path) +
+                      " is a SQLite database without the catalog of this program; it is not a "
+                      "database file of ours.");
+}
+
+Status Newer(const std::string& path, std::int64_t version) {
+  return Status::File("The database file " + Quoted(path) + " has catalog version " +
+                      std::to_string(version) + ", newer than version " +
+                      std::to_string(catalog::kCatalogVersion) + " that this program reads.");
+}
+
 // A SQLite header whose file is shorter than the pages it claims, or whose
 // size is no whole number of pages, belongs to a damaged (truncated) file.
 Status CheckSqliteHeader(const std::string& path, const FileInfo& info) {
@@ -151,6 +165,22 @@ Status CheckSqliteHeader(const std::string& path, const FileInfo& info) {
     return Status::File("The database file " + Quoted(path) + " is damaged: it holds " +
                         std::to_string(info.size / pageSize) + " of its " + std::to_string(pages) +
                         " pages (it was cut short).");
+  }
+  return Status::Ok();
+}
+
+// The marks of our catalog in the header (application id at offset 68, the
+// catalog version at offset 60), read before SQLite opens the file, so that
+// SQLite never touches (say, rolls back a journal of) a file that is not
+// ours. A log beside the file may hold a newer header; SQLite then judges.
+Status CheckCatalogMarks(const std::string& path, const FileInfo& info) {
+  if (LogHoldsPages(path)) return Status::Ok();
+  if (static_cast<std::int32_t>(BigEndian(info, 68, 4)) != catalog::kApplicationId) {
+    return NotOurs(path);
+  }
+  const std::uint32_t version = BigEndian(info, 60, 4);
+  if (version > static_cast<std::uint32_t>(catalog::kCatalogVersion)) {
+    return Newer(path, version);
   }
   return Status::Ok();
 }
@@ -251,18 +281,10 @@ Status OpenFailure(const std::string& path, Connection& connection) {
 Status CheckCatalog(const std::string& path, Connection& connection) {
   auto applicationId = QueryInteger(connection, "PRAGMA application_id");
   if (!applicationId.ok()) return OpenFailure(path, connection);
-  if (*applicationId != catalog::kApplicationId) {
-    return Status::File("The file " + Quoted(path) +
-                        " is a SQLite database without the catalog of this program; it is not "
-                        "a database file of ours.");
-  }
+  if (*applicationId != catalog::kApplicationId) return NotOurs(path);
   auto version = QueryInteger(connection, "PRAGMA user_version");
   if (!version.ok()) return OpenFailure(path, connection);
-  if (*version > catalog::kCatalogVersion) {
-    return Status::File("The database file " + Quoted(path) + " has catalog version " +
-                        std::to_string(*version) + ", newer than version " +
-                        std::to_string(catalog::kCatalogVersion) + " that this program reads.");
-  }
+  if (*version > catalog::kCatalogVersion) return Newer(path, *version);
   if (*version < 1) {
     return Status::File("The database file " + Quoted(path) +
                         " is damaged: its catalog version is missing.");
@@ -402,6 +424,7 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
   FileInfo info = InspectFile(path);
   ENGINE_RETURN_IF_ERROR(RefuseFileKind(path, info));
   ENGINE_RETURN_IF_ERROR(CheckSqliteHeader(path, info));
+  ENGINE_RETURN_IF_ERROR(CheckCatalogMarks(path, info));
 
   // A write-protected file is read as immutable when no log of unfinished
   // work lies beside it, so that reading it needs no side files (which a
@@ -414,7 +437,7 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
   int flags = SQLITE_OPEN_READWRITE;
   if (writeProtected) {
     flags = SQLITE_OPEN_READONLY;
-    if (!LogHoldsPages(path)) {
+    if (!LogHoldsPages(path) && !fs::exists(path + "-journal")) {
       name = ImmutableUri(path);
       flags |= SQLITE_OPEN_URI;
     }
