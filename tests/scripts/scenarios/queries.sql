@@ -48,6 +48,14 @@ CREATE VIEW SeedPacketsByMonth AS TRANSFORM Sum(d.Quantity)
   GROUP BY p.ProductName
   PIVOT Format(o.OrderDate, "mmm");
 SELECT * FROM SeedPacketsByMonth;
+-- Orders since May by the month they were placed and the month they were
+-- shipped; the orders not shipped yet have no month and come under <>.
+CREATE VIEW OrderShipping AS TRANSFORM Count(*)
+  SELECT Format(OrderDate, "mmm") AS Ordered
+  FROM Orders WHERE OrderDate >= #5/1/2024#
+  GROUP BY Format(OrderDate, "mmm")
+  PIVOT Format(ShippedDate, "mmm");
+SELECT * FROM OrderShipping;
 --
 -- Addresses in the UK and Ireland, customers and suppliers together.
 SELECT CompanyName, City, Country, "Customer" AS Kind FROM Customers WHERE Country IN ("UK", "Ireland")
