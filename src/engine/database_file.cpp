@@ -329,7 +329,8 @@ Status UseWal(const std::string& path, Connection& connection) {
 // file: URI of the path, opened immutable (no locks, no side files).
 std::string ImmutableUri(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file:";
+  // An absolute path gets an empty authority, so that "//x" stays a path.
+  std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
   for (char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '%' || c == '?' || c == '#' || byte < 0x21 || byte >= 0x7F) {
