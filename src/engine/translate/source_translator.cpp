@@ -39,7 +39,7 @@ std::string TableSource(const catalog::Table& table, const std::string& name,
 }
 
 // A stored query's text parsed and translated as a subquery of its own.
-Result<TranslatedQuery> StoredQuery(const catalog::StoredQuery& stored,
+Result<TranslatedQuery> StoredQuery(const catalog::StoredQuery& stored, const std::string& schema,
                                     TranslationContext& context) {
   auto wrap = [&](const Status& status) {
     return Status::Error(
@@ -52,7 +52,7 @@ Result<TranslatedQuery> StoredQuery(const catalog::StoredQuery& stored,
   if (select == nullptr) {
     return wrap(Status::Semantic("Its stored text is no SELECT or TRANSFORM query."));
   }
-  ENGINE_RETURN_IF_ERROR(context.EnterStoredQuery(stored.name));
+  ENGINE_RETURN_IF_ERROR(context.EnterStoredQuery(stored.name, schema));
   TranslationContext::Saved saved = context.SaveSelectState();
   context.ResetSelectState();
   auto translated = TranslateSelectStatement(*select, context);
@@ -68,27 +68,33 @@ Result<TranslatedQuery> StoredQuery(const catalog::StoredQuery& stored,
   return translated;
 }
 
+// A table or stored query by name: of the file named by IN "file", else of
+// the file whose stored query is being expanded, else of the database.
 Result<std::string> NamedSource(const ast::Source& source, Scope& scope,
                                 TranslationContext& context) {
+  const AttachedFile* file = context.currentFile;
+  if (source.file.has_value()) {
+    auto attached = context.AttachFile(*source.file);
+    if (!attached.ok()) return attached.status();
+    file = *attached;
+  }
+  const catalog::Catalog& catalog = file != nullptr ? *file->catalog : context.database().catalog();
+  std::string schema = file != nullptr ? file->schema : "main";
   std::string name = source.alias.empty() ? source.table : source.alias;
   ScopeSource added;
   std::string sql;
-  if (source.file.has_value()) {
-    auto file = context.AttachFile(*source.file);
-    if (!file.ok()) return file.status();
-    const catalog::Table* table = (*file)->catalog->FindTable(source.table);
-    if (table == nullptr) {
-      return Status::Semantic("The table '" + source.table + "' does not exist in the database '" +
-                              *source.file + "'.");
-    }
-    sql = TableSource(*table, name, (*file)->schema, context, added);
-  } else if (const catalog::Table* table = context.database().catalog().FindTable(source.table)) {
-    sql = TableSource(*table, name, "main", context, added);
-  } else if (const catalog::StoredQuery* stored =
-                 context.database().catalog().FindQuery(source.table)) {
-    auto query = StoredQuery(*stored, context);
+  if (const catalog::Table* table = catalog.FindTable(source.table)) {
+    sql = TableSource(*table, name, schema, context, added);
+  } else if (const catalog::StoredQuery* stored = catalog.FindQuery(source.table)) {
+    const AttachedFile* outer = context.currentFile;
+    context.currentFile = file;
+    auto query = StoredQuery(*stored, schema, context);
+    context.currentFile = outer;
     if (!query.ok()) return query.status();
     sql = DerivedSource(*query, name, context, added);
+  } else if (file != nullptr) {
+    return Status::Semantic("The table or query '" + source.table +
+                            "' does not exist in the database '" + file->path + "'.");
   } else {
     return Status::Semantic("The table or query '" + source.table + "' does not exist.");
   }

@@ -80,8 +80,8 @@ void TranslationContext::BindParameters(sqlite3_stmt* statement) const {
 
 std::string TranslationContext::NewAlias() { return "s" + std::to_string(nextAlias_++); }
 
-Status TranslationContext::EnterStoredQuery(std::string_view name) {
-  std::string folded = catalog::FoldName(name);
+Status TranslationContext::EnterStoredQuery(std::string_view name, std::string_view schema) {
+  std::string folded = std::string(schema) + "." + catalog::FoldName(name);
   for (const std::string& open : storedQueries_) {
     if (open == folded) {
       return Status::Semantic("The query '" + std::string(name) +

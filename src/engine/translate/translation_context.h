@@ -117,7 +117,8 @@ class TranslationContext {
   // Guards the expansion of stored queries: Enter fails with a description
   // naming the query when it is already being expanded (a query that uses
   // itself, directly or through others); Leave undoes the last Enter.
-  Status EnterStoredQuery(std::string_view name);
+  // `schema` tells apart queries of the same name in different files.
+  Status EnterStoredQuery(std::string_view name, std::string_view schema = "main");
   void LeaveStoredQuery();
 
   // The database file named by IN "file", checked as Open checks a file and
@@ -125,6 +126,9 @@ class TranslationContext {
   // gives schema "main" and the database's catalog. The pointer stays valid
   // for the context's life.
   Result<const AttachedFile*> AttachFile(const std::string& path);
+  // The file whose stored query is being expanded (nullptr: the database's
+  // own): the names in that query without IN "file" are of that file.
+  const AttachedFile* currentFile = nullptr;
   bool HasAttachedFiles() const { return !attached_.empty(); }
   // Detaches the files this context attached; fails while SQLite cannot
   // (inside a transaction, or while a statement reads them).

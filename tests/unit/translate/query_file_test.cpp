@@ -71,6 +71,7 @@ class QueryFileTest : public ::testing::Test {
       Exec(*other, "CREATE TABLE remote (id LONG, name TEXT(10))");
       Exec(*other, "INSERT INTO remote VALUES (1, \"far\")");
       Exec(*other, "INSERT INTO remote VALUES (2, \"away\")");
+      ASSERT_TRUE(other->CreateQuery("far", "SELECT name FROM remote WHERE id = 1").ok());
     }
     database_ = Created(folder_.File("main.mdb"));
     ASSERT_NE(database_, nullptr);
@@ -98,6 +99,9 @@ TEST_F(QueryFileTest, ReadsAndJoinsTablesOfAnotherFileAndDetachesAfter) {
     EXPECT_EQ((*cursor)->FieldValue(1).AsText(), "away");
   }
   EXPECT_EQ(AttachedFiles(*database_), 0);
+  // A stored query of the other file reads that file's tables.
+  EXPECT_EQ(Rows(*database_, "SELECT * FROM far IN " + Quoted(otherPath_)), "far");
+  EXPECT_EQ(AttachedFiles(*database_), 0);
   // The database's own file named in IN reads the database itself.
   EXPECT_EQ(Rows(*database_, "SELECT note FROM local IN " + Quoted(database_->path())), "here");
 }
@@ -112,8 +116,9 @@ TEST_F(QueryFileTest, RefusesFilesAsOpenDoes) {
     EXPECT_EQ(Rows(*database_, "SELECT * FROM anything IN " + Quoted(path)),
               "error: " + opened.status().description());
   }
-  EXPECT_EQ(Rows(*database_, "SELECT * FROM local IN " + Quoted(otherPath_)),
-            "error: The table 'local' does not exist in the database '" + otherName_ + "'.");
+  EXPECT_EQ(
+      Rows(*database_, "SELECT * FROM local IN " + Quoted(otherPath_)),
+      "error: The table or query 'local' does not exist in the database '" + otherName_ + "'.");
   EXPECT_EQ(AttachedFiles(*database_), 0);
 }
 
