@@ -62,7 +62,12 @@ Status Database::ReadOnly() const {
 
 template <typename Body>
 auto Database::InTransaction(Body body) -> decltype(body()) {
-  if (Status begun = connection_->Begin(); !begun.ok()) return begun;
+  if (Status begun = connection_->Begin(); !begun.ok()) {
+    if (begun.code() != StatusCode::busy) return begun;
+    return Status::Error(StatusCode::busy, "The database file '" + path_ +
+                                               "' is locked by another process; the statement "
+                                               "was not run.");
+  }
   auto result = body();
   if (result.ok()) {
     Status committed = connection_->Commit();

@@ -199,15 +199,26 @@ TEST(DatabaseFileTest, AFileLockedByAnotherWriterIsReportedAsLocked) {
       SQLITE_OK);
   OpenOptions options;
   options.busyTimeoutMs = 100;
-  auto opened = OpenDatabaseFile(path, options);
-  ASSERT_FALSE(opened.ok());
-  EXPECT_EQ(opened.status().code(), StatusCode::busy);
-  EXPECT_EQ(opened.status().description(),
+  auto refused = OpenDatabaseFile(path, options);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.status().code(), StatusCode::busy);
+  EXPECT_EQ(refused.status().description(),
             "The database file '" + path + "' is locked by another process.");
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
+  // Locked after it was opened: the statement waits, then says so and runs not.
+  auto opened = Database::Open(path);
+  ASSERT_TRUE(opened.ok()) << opened.status().description();
+  sqlite3_busy_timeout((*opened)->connection().handle(), 100);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto executed = (*opened)->Execute("DROP TABLE t");
+  EXPECT_EQ(executed.status().code(), StatusCode::busy);
+  EXPECT_EQ(
+      executed.status().description(),
+      "The database file '" + path + "' is locked by another process; the statement was not run.");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  auto free = OpenDatabaseFile(path, options);
-  EXPECT_TRUE(free.ok()) << free.status().description();
+  EXPECT_EQ((*opened)->Execute("DROP TABLE t").status().description(), "Table 't' does not exist.");
 }
 
 TEST(DatabaseFileTest, AReadOnlyDatabaseRefusesChangesButAnswersLookups) {
