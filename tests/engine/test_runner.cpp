@@ -4,7 +4,8 @@
 //
 // Each file runs against one fresh database in a temporary folder, through
 // the engine interface (CDaoDatabase, CDaoRecordset) as the program uses it.
-// Records are separated by blank lines; a line beginning with # is a comment.
+// Records are separated by blank lines; a line beginning with # between
+// records is a comment (inside a record it is SQL: #1/15/2000# is a date).
 //
 //   statement ok                     the SQL on the following lines succeeds
 //   statement error DESCRIPTION      it fails with exactly that description
@@ -81,7 +82,7 @@ std::vector<Record> ReadRecords(std::istream& in) {
       current->expected.push_back(line == "<empty>" ? "" : line);
     } else if (line == "----") {
       inListing = true;
-    } else if (line[0] != '#') {
+    } else {
       if (!current->sql.empty()) current->sql += ' ';
       current->sql += line;
     }
