@@ -99,19 +99,31 @@ void Connection::ClearCache() {
   lru_.clear();
 }
 
-Status Connection::Begin() { return Exec("BEGIN IMMEDIATE", "starting a transaction"); }
+Status Connection::StepOnce(std::string_view sql, std::string_view what) {
+  auto prepared = Prepare(sql);
+  if (!prepared.ok()) return prepared.status();
+  const int rc = sqlite3_step(prepared->get());
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return Status::Ok();
+  return ErrorFor(rc, what);
+}
 
-Status Connection::Commit() { return Exec("COMMIT", "committing"); }
+// Prepared once and kept: every statement of a script begins and commits.
+Status Connection::Begin() { return StepOnce("BEGIN IMMEDIATE", "starting a transaction"); }
+
+Status Connection::Commit() { return StepOnce("COMMIT", "committing"); }
 
 void Connection::Rollback() {
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 Status Connection::LastError(std::string_view what) const {
+  return ErrorFor(sqlite3_errcode(db_), what);
+}
+
+Status Connection::ErrorFor(int sqliteCode, std::string_view what) const {
   std::string description = sqlite3_errmsg(db_);
   if (!what.empty()) description = std::string(what) + ": " + description;
-  int code = sqlite3_errcode(db_) & 0xff;
-  switch (code) {
+  switch (sqliteCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return Status::Error(StatusCode::busy, description);
@@ -122,6 +134,10 @@ Status Connection::LastError(std::string_view what) const {
     case SQLITE_AUTH:
       return Status::Semantic("The catalog tables cannot be changed.");
     case SQLITE_FULL:
+      return Status::File(
+          "The disk holding the database is full; nothing of the statement was "
+          "kept (" +
+          description + ").");
     case SQLITE_IOERR:
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:

@@ -66,6 +66,9 @@ class Connection {
   void ClearCache();
 
   // Transaction of one Jet statement.
+  // Steps a cached statement without results once (BEGIN, COMMIT, ...).
+  Status StepOnce(std::string_view sql, std::string_view what);
+
   Status Begin();
   Status Commit();
   void Rollback();
@@ -73,6 +76,8 @@ class Connection {
 
   // The Status for the connection's last SQLite error.
   Status LastError(std::string_view what = {}) const;
+  // The Status for a SQLite result code, with the connection's last message.
+  Status ErrorFor(int sqliteCode, std::string_view what = {}) const;
 
   // True while a CatalogWriteScope is open on this connection.
   bool catalogWritable() const { return catalogWriteDepth_ > 0; }
