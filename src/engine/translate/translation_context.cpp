@@ -51,6 +51,20 @@ bool Detach(sqlite3* db, const std::string& schema) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// The catalog of a file of ours that this connection has attached, read by a
+// read-only connection of its own, which WAL lets read while the file's
+// write lock is held.
+Status LoadCatalogBesideLock(const std::string& path, catalog::Catalog& catalog) {
+  sqlite3* reader = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+  Connection connection(reader);
+  if (rc != SQLITE_OK) {
+    return Status::File("The database file '" + path +
+                        "' cannot be read: " + sqlite3_errmsg(reader) + ".");
+  }
+  return LoadCatalog(connection, catalog);
+}
+
 }  // namespace
 
 TranslationContext::TranslationContext(Database& database) : database_(database) {
@@ -110,6 +124,24 @@ Result<const AttachedFile*> TranslationContext::AttachFile(const std::string& pa
     return attached_.back().get();
   }
 
+  sqlite3* db = database_.connection().handle();
+  std::vector<SchemaEntry> schemas = AttachedSchemas(db);
+  for (const SchemaEntry& entry : schemas) {
+    if (CanonicalPath(entry.file) != canonical) continue;
+    // Left attached by an earlier statement: attach afresh if SQLite lets
+    // go of it now, else use it as it is. Then this connection's
+    // transaction may already hold the file's write lock, which Open's
+    // checks would wait for in vain; the file passed them when it was
+    // attached, and its catalog is read beside the lock.
+    if (!Detach(db, entry.name)) {
+      ENGINE_RETURN_IF_ERROR(LoadCatalogBesideLock(path, attached->ownCatalog));
+      attached->catalog = &attached->ownCatalog;
+      attached->schema = entry.name;
+      attached_.push_back(std::move(attached));
+      return attached_.back().get();
+    }
+  }
+
   // The same checks as Open, and the file's catalog, through a connection of its own.
   auto opened = OpenDatabaseFile(path);
   if (!opened.ok()) return opened.status();
@@ -119,18 +151,6 @@ Result<const AttachedFile*> TranslationContext::AttachFile(const std::string& pa
   ENGINE_RETURN_IF_ERROR(closed);
   attached->catalog = &attached->ownCatalog;
 
-  sqlite3* db = database_.connection().handle();
-  std::vector<SchemaEntry> schemas = AttachedSchemas(db);
-  for (const SchemaEntry& entry : schemas) {
-    if (CanonicalPath(entry.file) != canonical) continue;
-    // Left attached by an earlier statement: attach afresh if SQLite lets
-    // go of it now, else use it as it is.
-    if (!Detach(db, entry.name)) {
-      attached->schema = entry.name;
-      attached_.push_back(std::move(attached));
-      return attached_.back().get();
-    }
-  }
   schemas = AttachedSchemas(db);
   int number = 1;
   auto inUse = [&](const std::string& name) {

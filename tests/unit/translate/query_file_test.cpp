@@ -106,6 +106,18 @@ TEST_F(QueryFileTest, ReadsAndJoinsTablesOfAnotherFileAndDetachesAfter) {
   EXPECT_EQ(Rows(*database_, "SELECT note FROM local IN " + Quoted(database_->path())), "here");
 }
 
+// A data statement leaves the file attached (SQLite cannot detach it inside
+// the statement's transaction); the next one, whose transaction then holds
+// the file's write lock, must use it as it is, not wait for the lock.
+TEST_F(QueryFileTest, StatementsInARowUseTheFileTheyLeftAttached) {
+  for (int id = 3; id <= 5; ++id) {
+    Exec(*database_, "INSERT INTO remote IN " + Quoted(otherPath_) + " VALUES (" +
+                         std::to_string(id) + ", \"more\")");
+  }
+  EXPECT_EQ(Rows(*database_, "SELECT Count(*) FROM remote IN " + Quoted(otherPath_)), "5");
+  EXPECT_EQ(AttachedFiles(*database_), 0);
+}
+
 TEST_F(QueryFileTest, RefusesFilesAsOpenDoes) {
   std::string genuine = std::string(KELVRA_GENUINE_DIR) + "/adox_jet4.mdb";
   std::string missing = folder_.File("missing.mdb");
