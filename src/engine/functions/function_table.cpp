@@ -107,12 +107,40 @@ const FunctionInfo kFunctions[] = {
 
 }  // namespace
 
-const FunctionInfo* FindFunction(std::string_view jetName) {
+namespace {
+
+const FunctionInfo* FindExactly(std::string_view jetName) {
   for (const FunctionInfo& info : kFunctions) {
     if (info.jetName.size() == jetName.size() &&
         strncasecmp(info.jetName.data(), jetName.data(), jetName.size()) == 0) {
       return &info;
     }
+  }
+  return nullptr;
+}
+
+// The functions that Jet also knows with a '$' (Left$, Mid$, Format$, ...),
+// the forms that always answer text.
+bool HasDollarForm(std::string_view jetName) {
+  static constexpr std::string_view kDollarForms[] = {
+      "Chr",   "Format", "Hex",   "LCase", "Left",   "LTrim", "Mid",  "Oct",
+      "Right", "RTrim",  "Space", "Str",   "String", "Trim",  "UCase"};
+  for (std::string_view name : kDollarForms) {
+    if (name.size() == jetName.size() &&
+        strncasecmp(name.data(), jetName.data(), jetName.size()) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+const FunctionInfo* FindFunction(std::string_view jetName) {
+  if (const FunctionInfo* info = FindExactly(jetName)) return info;
+  if (jetName.size() > 1 && jetName.back() == '$') {
+    std::string_view base = jetName.substr(0, jetName.size() - 1);
+    if (HasDollarForm(base)) return FindExactly(base);
   }
   return nullptr;
 }
