@@ -59,8 +59,8 @@ class Scope {
   const Scope* parent() const { return parent_; }
 
   // Adds a source; fails when a source of this scope already has its name
-  // ("The table 't' is named twice in the FROM clause."). References to
-  // sources stay valid for the scope's life.
+  // ("The table 't' is named twice in the FROM clause; give one of them an
+  // alias."). References to sources stay valid for the scope's life.
   Status AddSource(ScopeSource source);
   const std::deque<ScopeSource>& sources() const { return sources_; }
 
@@ -71,8 +71,9 @@ class Scope {
 
   // Resolves a name as the tree holds it ({"f"}, {"t", "f"}). Fails with
   // "Unknown field name 'x'." naming it as written (t.f), or with "The field
-  // 'f' could refer to more than one table listed in the FROM clause." for
-  // an unqualified field of two sources of one scope.
+  // 'f' could refer to more than one table listed in the FROM clause; qualify
+  // it with the table name." for an unqualified field of two sources of one
+  // scope.
   Result<ResolvedField> Resolve(const std::vector<std::string>& name) const;
 
  private:
