@@ -445,8 +445,12 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
   }
   auto connection = OpenConnection(path, name, flags);
   if (!connection.ok()) return connection.status();
-  if (!ConfigureConnection(**connection, options.busyTimeoutMs).ok()) {
-    return OpenFailure(path, **connection);
+  if (Status configured = ConfigureConnection(**connection, options.busyTimeoutMs);
+      !configured.ok()) {
+    if (sqlite3_errcode((*connection)->handle()) != SQLITE_OK) {
+      return OpenFailure(path, **connection);
+    }
+    return configured;  // the engine's own functions could not be registered
   }
   ENGINE_RETURN_IF_ERROR(CheckCatalog(path, **connection));
   if (readOnly) {
