@@ -55,40 +55,9 @@ std::string_view OpText(Op op) {
   return "?";
 }
 
+// A PARAMETERS declaration without a type is written VALUE.
 std::string_view TypeText(JetType type) {
-  switch (type) {
-    case JetType::jetNull:
-      return "NULL";
-    case JetType::jetBit:
-      return "BIT";
-    case JetType::jetByte:
-      return "BYTE";
-    case JetType::jetShort:
-      return "SHORT";
-    case JetType::jetLong:
-      return "LONG";
-    case JetType::jetCurrency:
-      return "CURRENCY";
-    case JetType::jetSingle:
-      return "SINGLE";
-    case JetType::jetDouble:
-      return "DOUBLE";
-    case JetType::jetDateTime:
-      return "DATETIME";
-    case JetType::jetText:
-      return "TEXT";
-    case JetType::jetMemo:
-      return "MEMO";
-    case JetType::jetBinary:
-      return "BINARY";
-    case JetType::jetLongBinary:
-      return "LONGBINARY";
-    case JetType::jetGuid:
-      return "GUID";
-    case JetType::jetVariant:
-      return "VALUE";
-  }
-  return "?";
+  return type == JetType::jetVariant ? "VALUE" : JetTypeName(type);
 }
 
 std::string Number(double value) {
