@@ -448,6 +448,10 @@ Status ReadCatalog(Connection& connection, Catalog& catalog) {
     ENGINE_RETURN_IF_ERROR(select.status());
   }
   for (auto& [id, table] : tables) {
+    if (table.sqliteName.empty() || table.columns.empty()) {
+      return Status::File("The catalog describes table '" + table.name +
+                          "' only in part; the file is damaged.");
+    }
     DeriveRequired(table);
     catalog.PutTable(std::move(table));
   }
