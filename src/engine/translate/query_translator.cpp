@@ -109,8 +109,36 @@ Status SelectInto(const ast::Select& select) {
                           "', which changes data; it cannot be opened as a list of records.");
 }
 
+// The parts of a SELECT that the tree must hold, so that a malformed tree
+// fails instead of being read through a null pointer.
+bool WellFormed(const ast::Select& select, const std::vector<ast::OrderItem>* orderBy,
+                const ast::Transform* transform) {
+  for (const ast::SelectItem& item : select.items) {
+    if (item.expr == nullptr) return false;
+  }
+  for (const ast::ExprPtr& expr : select.groupBy) {
+    if (expr == nullptr) return false;
+  }
+  for (const ast::SourcePtr& source : select.from) {
+    if (source == nullptr) return false;
+  }
+  if (orderBy != nullptr) {
+    for (const ast::OrderItem& order : *orderBy) {
+      if (order.expr == nullptr) return false;
+    }
+  }
+  if (transform != nullptr) {
+    if (transform->aggregate == nullptr || transform->pivot == nullptr) return false;
+    for (const ast::ExprPtr& entry : transform->pivotIn) {
+      if (entry == nullptr) return false;
+    }
+  }
+  return !select.items.empty();
+}
+
 Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::OrderItem>* orderBy,
                                                     const ast::Transform* transform) {
+  if (!WellFormed(select_, orderBy, transform)) return Status::Internal("A malformed SELECT.");
   if (select_.intoTable.has_value()) return SelectInto(select_);
   context_.ResetSelectState();
   ENGINE_RETURN_IF_ERROR(Sources());
@@ -430,8 +458,9 @@ Result<std::string> UnionOrder(const std::vector<ast::OrderItem>& orderBy,
                                const std::vector<ResultField>& fields) {
   std::string sql;
   for (const ast::OrderItem& order : orderBy) {
+    if (order.expr == nullptr) return Status::Internal("A malformed ORDER BY.");
     const ResultField* found = nullptr;
-    if (order.expr->kind == ast::ExprKind::name) {
+    if (order.expr->kind == ast::ExprKind::name && !order.expr->name.empty()) {
       std::string wanted = catalog::FoldName(JoinName(order.expr->name));
       std::string last = catalog::FoldName(order.expr->name.back());
       for (const ResultField& field : fields) {
