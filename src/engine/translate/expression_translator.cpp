@@ -81,6 +81,10 @@ class ExpressionTranslator {
   Result<Operand> Exists(const ast::Expr& expr);
   Result<Operand> InSubquery(const ast::Expr& expr);
   Result<Operand> Quantified(const ast::Expr& expr);
+  std::string QuantifiedByExists(const ast::Expr& expr, const std::string& x,
+                                 const std::string& subquery, const std::string& column, bool text);
+  std::string QuantifiedByBounds(const ast::Expr& expr, const std::string& x,
+                                 const std::string& subquery, const std::string& column, bool text);
   Result<std::vector<Operand>> Operands(const std::vector<ast::ExprPtr>& args, std::size_t from);
   Result<TranslatedQuery> OneFieldQuery(const ast::Expr& expr);
   std::string Filter() const {
@@ -640,33 +644,80 @@ Result<Operand> ExpressionTranslator::InSubquery(const ast::Expr& expr) {
 // Null for some s, else False; x op ALL (S) is False when it fails for some
 // s, else Null when it is Null for some s, else True.
 Result<Operand> ExpressionTranslator::Quantified(const ast::Expr& expr) {
-  if (ContainsAggregate(*expr.args[0])) {
-    return Status::Semantic("An aggregate cannot be compared with ANY, SOME or ALL in '" +
-                            ExpressionText(expr) +
-                            "'; select the aggregate in a query of its own and compare its "
-                            "field instead.");
-  }
   auto operand = Translate(*expr.args[0]);
   if (!operand.ok()) return operand;
   auto query = OneFieldQuery(expr);
   if (!query.ok()) return query.status();
   JetType fieldType = query->fields[0].type;
   if (!Comparable(operand->type, fieldType)) return Mismatch(expr, operand->type, fieldType);
-  std::string alias = context_.NewAlias();
-  std::string field = QuoteIdentifier(alias) + "." + QuoteIdentifier(query->fields[0].sqlName);
-  if (IsTextType(operand->type) || IsTextType(fieldType)) field = Collated(field);
-  std::string test =
-      "(" + AsValue(*operand) + " " + std::string(ComparisonText(expr.op)) + " " + field + ")";
-  std::string from = "SELECT 1 FROM (" + query->sql + ") AS " + QuoteIdentifier(alias) + " WHERE ";
-  std::string sql;
-  if (expr.quantifier == ast::Quantifier::all) {
-    sql = "(CASE WHEN EXISTS (" + from + "NOT " + test + ") THEN 0 WHEN EXISTS (" + from + test +
-          " IS NULL) THEN NULL ELSE 1 END)";
-  } else {
-    sql = "(CASE WHEN EXISTS (" + from + test + ") THEN 1 WHEN EXISTS (" + from + test +
-          " IS NULL) THEN NULL ELSE 0 END)";
-  }
+  bool text = IsTextType(operand->type) || IsTextType(fieldType);
+  std::string sql =
+      ContainsAggregate(*expr.args[0])
+          ? QuantifiedByBounds(expr, AsValue(*operand), query->sql, query->fields[0].sqlName, text)
+          : QuantifiedByExists(expr, AsValue(*operand), query->sql, query->fields[0].sqlName, text);
   return Operand{sql, JetType::jetLong, Form::truth, operand->ungrouped};
+}
+
+// The test of each record of the subquery for x.
+std::string ExpressionTranslator::QuantifiedByExists(const ast::Expr& expr, const std::string& x,
+                                                     const std::string& subquery,
+                                                     const std::string& column, bool text) {
+  std::string alias = context_.NewAlias();
+  std::string field = QuoteIdentifier(alias) + "." + QuoteIdentifier(column);
+  if (text) field = Collated(field);
+  std::string test = "(" + x + " " + std::string(ComparisonText(expr.op)) + " " + field + ")";
+  std::string from = "SELECT 1 FROM (" + subquery + ") AS " + QuoteIdentifier(alias) + " WHERE ";
+  if (expr.quantifier == ast::Quantifier::all) {
+    return "(CASE WHEN EXISTS (" + from + "NOT " + test + ") THEN 0 WHEN EXISTS (" + from + test +
+           " IS NULL) THEN NULL ELSE 1 END)";
+  }
+  return "(CASE WHEN EXISTS (" + from + test + ") THEN 1 WHEN EXISTS (" + from + test +
+         " IS NULL) THEN NULL ELSE 0 END)";
+}
+
+// The same answer from the subquery's count, count of non-Null values,
+// least and greatest value, for an x that holds an aggregate of the query
+// around: SQLite cannot evaluate that inside the subquery.
+std::string ExpressionTranslator::QuantifiedByBounds(const ast::Expr& expr, const std::string& x,
+                                                     const std::string& subquery,
+                                                     const std::string& column, bool text) {
+  std::string quoted = QuoteIdentifier(column);
+  auto over = [&](const std::string& aggregate) {
+    return "(SELECT " + aggregate + " FROM (" + subquery + ") AS " +
+           QuoteIdentifier(context_.NewAlias()) + ")";
+  };
+  std::string all = over("count(*)");
+  std::string known = over("count(" + quoted + ")");
+  auto bound = [&](const char* aggregate) {
+    std::string sql = over(std::string(aggregate) + "(" + quoted + ")");
+    return text ? Collated(sql) : sql;
+  };
+  std::string op(ComparisonText(expr.op));
+  bool every = expr.quantifier == ast::Quantifier::all;
+  bool above = expr.op == ast::Op::greater || expr.op == ast::Op::greaterEqual;
+  std::string decides;  // holds when the answer is decided by the values that are known
+  switch (expr.op) {
+    case ast::Op::equal:
+      if (!every) return "(" + (text ? Collated(x) : x) + " IN (" + subquery + "))";
+      decides = "NOT (" + x + " = " + bound("min") + " AND " + x + " = " + bound("max") + ")";
+      break;
+    case ast::Op::notEqual:
+      if (every) {
+        return "(" + (text ? Collated(x) : x) + " NOT IN (" + subquery + "))";
+      }
+      decides = "(" + x + " <> " + bound("min") + " OR " + x + " <> " + bound("max") + ")";
+      break;
+    default: {
+      // ALL: x must beat the greatest (for > and >=) or the least; ANY: the least or the greatest.
+      const char* against = (every == above) ? "max" : "min";
+      std::string test = "(" + x + " " + op + " " + bound(against) + ")";
+      decides = every ? "NOT " + test : test;
+      break;
+    }
+  }
+  return "(CASE WHEN " + all + " = 0 THEN " + (every ? "1" : "0") + " WHEN " + x +
+         " IS NULL THEN NULL WHEN " + decides + " THEN " + (every ? "0" : "1") + " WHEN " + known +
+         " < " + all + " THEN NULL ELSE " + (every ? "1" : "0") + " END)";
 }
 
 }  // namespace
