@@ -1,6 +1,7 @@
 #include "engine/database_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "engine/catalog/catalog_store.h"
 #include "engine/functions/registry.h"
@@ -369,52 +372,103 @@ Status RemoveSideFiles(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+Status AlreadyExists(const std::string& path) {
+  return Status::File("The file " + Quoted(path) +
+                      " already exists; a new database is not made over it.");
+}
+
+Status CannotCreate(const std::string& path, const std::string& why) {
+  return Status::File("The database file " + Quoted(path) + " cannot be created: " + why);
+}
+
+// Writes a complete new database with an empty catalog into the empty file
+// `draft` and closes it again.
+Status WriteNewDatabase(const std::string& draft, const std::string& path,
+                        const std::string& locale) {
+  auto connection = OpenConnection(path, draft, SQLITE_OPEN_READWRITE);
+  if (!connection.ok()) return connection.status();
+  ENGINE_RETURN_IF_ERROR(ConfigureConnection(**connection, kDefaultBusyTimeoutMs));
+  ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
+  Connection& c = **connection;
+  ENGINE_RETURN_IF_ERROR(c.Begin());
+  Status filled = c.Exec("PRAGMA application_id = " + std::to_string(catalog::kApplicationId),
+                         "marking the file");
+  if (filled.ok()) {
+    filled = c.Exec("PRAGMA user_version = " + std::to_string(catalog::kCatalogVersion),
+                    "marking the catalog version");
+  }
+  if (filled.ok()) filled = catalog::CreateCatalog(c, locale);
+  if (filled.ok()) filled = c.Commit();
+  if (!filled.ok()) {
+    c.Rollback();
+    return CannotCreate(path, filled.description());
+  }
+  return CloseDatabaseFile(std::move(*connection));
+}
+
+// Gives the finished draft its own name; never replaces a file that another
+// process made there in the meantime.
+Status LinkIntoPlace(const std::string& draft, const std::string& path) {
+  if (link(draft.c_str(), path.c_str()) == 0) return Status::Ok();
+  if (errno == EEXIST) return AlreadyExists(path);
+  // A filesystem without hard links: rename, still refusing to replace.
+  if (renameat2(AT_FDCWD, draft.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+    return Status::Ok();
+  }
+  if (errno == EEXIST) return AlreadyExists(path);
+  return CannotCreate(path, ErrnoText(errno) + ".");
+}
+
+// Removes the drafts of `path` that processes killed while making them left
+// behind (path.new-<pid> whose process is gone).
+void RemoveStaleDrafts(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + ".new-";
+  std::error_code error;
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t digits = rest.find_first_not_of("0123456789");
+    if (digits == 0 || rest.empty()) continue;
+    const pid_t owner = static_cast<pid_t>(std::stol(rest.substr(0, digits)));
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // still being made
+    fs::remove(entry.path(), error);
+  }
+}
+
+}  // namespace
+
+// The new database is made whole under a temporary name beside the path and
+// only then given its name, so that a process killed while making it never
+// leaves a half-made file at the path.
 Result<OpenedFile> CreateDatabaseFile(const std::string& path, const std::string& locale) {
   struct stat status {};
-  if (lstat(path.c_str(), &status) == 0) {
-    return Status::File("The file " + Quoted(path) +
-                        " already exists; a new database is not made over it.");
-  }
+  if (lstat(path.c_str(), &status) == 0) return AlreadyExists(path);
   ENGINE_RETURN_IF_ERROR(RemoveSideFiles(path));
-  // O_EXCL: the file is ours alone, even if another process races to make it.
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) {
-      return Status::File("The file " + Quoted(path) +
-                          " already exists; a new database is not made over it.");
-    }
-    return Status::File("The database file " + Quoted(path) +
-                        " cannot be created: " + ErrnoText(errno) + ".");
-  }
+  RemoveStaleDrafts(path);
+  const std::string draft = path + ".new-" + std::to_string(getpid());
+  (void)RemoveSideFiles(draft);
+  unlink(draft.c_str());
+  int fd = open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return CannotCreate(path, ErrnoText(errno) + ".");
   close(fd);
 
-  auto made = [&]() -> Result<OpenedFile> {
-    auto connection = OpenConnection(path, path, SQLITE_OPEN_READWRITE);
-    if (!connection.ok()) return connection.status();
-    ENGINE_RETURN_IF_ERROR(ConfigureConnection(**connection, kDefaultBusyTimeoutMs));
-    ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
-    Connection& c = **connection;
-    ENGINE_RETURN_IF_ERROR(c.Begin());
-    Status filled = c.Exec("PRAGMA application_id = " + std::to_string(catalog::kApplicationId),
-                           "marking the file");
-    if (filled.ok()) {
-      filled = c.Exec("PRAGMA user_version = " + std::to_string(catalog::kCatalogVersion),
-                      "marking the catalog version");
-    }
-    if (filled.ok()) filled = catalog::CreateCatalog(c, locale);
-    if (filled.ok()) filled = c.Commit();
-    if (!filled.ok()) {
-      c.Rollback();
-      return Status::File("The database file " + Quoted(path) +
-                          " cannot be created: " + filled.description());
-    }
-    return OpenedFile{std::move(*connection), false};
-  }();
-  if (!made.ok()) {
-    unlink(path.c_str());
-    (void)RemoveSideFiles(path);
-  }
-  return made;
+  Status made = WriteNewDatabase(draft, path, locale);
+  if (made.ok()) made = LinkIntoPlace(draft, path);
+  unlink(draft.c_str());
+  (void)RemoveSideFiles(draft);
+  if (!made.ok()) return made;
+
+  auto connection = OpenConnection(path, path, SQLITE_OPEN_READWRITE);
+  if (!connection.ok()) return connection.status();
+  ENGINE_RETURN_IF_ERROR(ConfigureConnection(**connection, kDefaultBusyTimeoutMs));
+  ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
+  return OpenedFile{std::move(*connection), false};
 }
 
 Result<OpenedFile> OpenDatabaseFile(const std::string& path) {

@@ -157,7 +157,10 @@ int main(int argc, char** argv) {
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 400));
+    // Every fourth kill falls while the database file is still being made.
+    const auto delay = round % 4 == 3 ? std::chrono::microseconds(500 + random() % 9500)
+                                      : std::chrono::microseconds(20000 + random() % 400000);
+    std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
