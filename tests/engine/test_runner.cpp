@@ -220,6 +220,9 @@ class Runner {
     } catch (const std::exception& e) {
       actual = {std::string("an exception: ") + e.what()};
     }
+    // The .test file cannot keep trailing blanks (a line ending in a Null
+    // item), so both sides are compared without them.
+    for (std::string& line : actual) line = TrimRight(line);
     if (actual != record.expected) {
       Fail(record, "expected:\n" + Join(record.expected) + "  actual:\n" + Join(actual));
     }
