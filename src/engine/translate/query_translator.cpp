@@ -309,14 +309,15 @@ Status SelectTranslator::StarItems(const ast::Expr& star) {
 }
 
 // Jet's result names: the alias; a field's own name, or t.f when another
-// field of the result from another source has that name; Expr1000, ... for
-// the rest, numbered in order.
+// field of the result from another source has that name; for the rest
+// Expr1000 plus the field's position in the result, as Jet numbers them
+// (SELECT a, Count(*) names its second field Expr1001).
 void SelectTranslator::NameItems() {
-  context_.ResetExprNames();
-  for (Item& item : items_) {
+  for (std::size_t position = 0; position < items_.size(); ++position) {
+    Item& item = items_[position];
     if (!item.name.empty()) continue;
     if (item.source == nullptr) {
-      item.name = context_.NextExprName();
+      item.name = "Expr" + std::to_string(1000 + position);
       continue;
     }
     std::string folded = catalog::FoldName(item.fieldName);

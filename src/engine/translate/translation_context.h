@@ -60,9 +60,6 @@ class TranslationContext {
   // A fresh SQL alias for a source: "s1", "s2", ... (unquoted).
   std::string NewAlias();
 
-  // Names for unnamed result expressions of one SELECT: Expr1000, Expr1001, ...
-  std::string NextExprName() { return "Expr" + std::to_string(nextExprNumber_++); }
-  void ResetExprNames() { nextExprNumber_ = 1000; }
 
   // Aggregate functions are allowed where the query translator says so (the
   // select list, HAVING, ORDER BY of a SELECT); elsewhere they fail.
@@ -138,7 +135,6 @@ class TranslationContext {
   Database& database_;
   std::vector<Value> parameters_;
   int nextAlias_ = 1;
-  int nextExprNumber_ = 1000;
   std::vector<std::string> storedQueries_;
   std::vector<std::unique_ptr<AttachedFile>> attached_;
 };
