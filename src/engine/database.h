@@ -4,7 +4,8 @@
 // not at all and is committed before Execute returns), open query cursors,
 // store and delete stored queries, and ask the catalog whether objects exist.
 // Every call answers with a Status or Result; nothing throws. One Database
-// object per open file; a Database must outlive the cursors it opened.
+// object per open file; a Database must outlive the cursors it opened. A
+// Database and its cursors belong to one thread.
 #pragma once
 
 #include <cstdint>

@@ -236,7 +236,9 @@ Status ConfigureConnection(Connection& connection, int busyTimeoutMs) {
 Result<std::unique_ptr<Connection>> OpenConnection(const std::string& path, const std::string& name,
                                                    int flags) {
   sqlite3* db = nullptr;
-  int result = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+  // The engine is used from one thread only: no mutex per connection.
+  int result = sqlite3_open_v2(name.c_str(), &db,
+                               flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (result != SQLITE_OK) {
     std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result);
     sqlite3_close_v2(db);
