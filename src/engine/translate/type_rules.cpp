@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/functions/result_types.h"
+
 namespace engine::translate {
 
 namespace {
@@ -93,14 +95,6 @@ bool Comparable(JetType a, JetType b) {
   return true;
 }
 
-JetType UnionType(JetType a, JetType b) {
-  if (a == b) return a;
-  if (a == JetType::jetNull) return b;
-  if (b == JetType::jetNull) return a;
-  if (IsTextType(a) && IsTextType(b)) return JetType::jetMemo;
-  if (IsNumericType(a) && IsNumericType(b)) return WiderNumericType(a, b);
-  if (IsBinaryType(a) && IsBinaryType(b)) return JetType::jetLongBinary;
-  return JetType::jetVariant;
-}
+JetType UnionType(JetType a, JetType b) { return functions::CommonType(a, b); }
 
 }  // namespace engine::translate

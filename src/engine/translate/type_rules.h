@@ -25,7 +25,8 @@ JetType NegateType(JetType a);
 // a GUID with anything but a GUID.
 bool Comparable(JetType a, JetType b);
 
-// The type of a field that two SELECTs of a UNION give different types.
+// The type of a field that two SELECTs of a UNION give different types: the
+// common type of the two, as for the branches of IIf.
 JetType UnionType(JetType a, JetType b);
 
 // True for the types whose values compare as text (and need the General collation).
