@@ -8,19 +8,23 @@
 //   script:  a script of L lines (comments, blank lines, statements over
 //            several lines), for Kelvra's peak memory.
 //
-// Prints each time, the ratio and the peak memory of each process. It only
-// measures and reports: it never fails on a slow machine.
+// Each comparison runs both programs three times, alternately, and prints
+// the median time of each, their ratio, the ratios of the three rounds and
+// the peak memory of each process. It only measures and reports: it never
+// fails on a slow machine.
 //
 // Usage: shell_comparison KELVRA SQLITE3 WORKDIR [inserts] [records] [lines]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -107,12 +111,42 @@ void WriteLongScript(const fs::path& dir, long lines) {
   }
 }
 
-void Report(const std::string& name, const Measurement& ours, const Measurement& shell) {
+// Both commands run `kRounds` times, alternately; `prepare` runs before each
+// run (to remove the database a run makes).
+struct Comparison {
+  std::vector<Measurement> ours, shell;
+};
+
+constexpr int kRounds = 3;
+
+Comparison Compare(const std::function<Measurement()>& runOurs,
+                   const std::function<Measurement()>& runShell) {
+  Comparison c;
+  for (int round = 0; round < kRounds; ++round) {
+    c.ours.push_back(runOurs());
+    c.shell.push_back(runShell());
+  }
+  return c;
+}
+
+Measurement Median(std::vector<Measurement> runs) {
+  std::sort(runs.begin(), runs.end(),
+            [](const Measurement& a, const Measurement& b) { return a.seconds < b.seconds; });
+  return runs[runs.size() / 2];
+}
+
+void Report(const std::string& name, const Comparison& c) {
+  Measurement ours = Median(c.ours);
+  Measurement shell = Median(c.shell);
   std::printf(
       "%-10s Kelvra %8.3f s (%6ld KB, exit %d)   sqlite3 %8.3f s (%6ld KB, exit %d)"
-      "   ratio %.2f\n",
+      "   ratio %.2f   (rounds:",
       name.c_str(), ours.seconds, ours.peakKilobytes, ours.status, shell.seconds,
       shell.peakKilobytes, shell.status, ours.seconds / shell.seconds);
+  for (std::size_t i = 0; i < c.ours.size(); ++i) {
+    std::printf(" %.2f", c.ours[i].seconds / c.shell[i].seconds);
+  }
+  std::printf(")\n");
 }
 
 }  // namespace
@@ -132,9 +166,15 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
 
   WriteInsertScripts(dir, inserts);
-  Measurement ours = RunProcess({kelvra, "-c", "insert.sql", "insert.mdb"}, dir);
-  Measurement shell = RunProcess({sqlite, "insert_shell.db"}, dir, (dir / "insert_shell.sql"));
-  Report("insert", ours, shell);
+  Report("insert",
+         Compare(
+             [&] {
+               return RunProcess({kelvra, "-c", "insert.sql", "insert.mdb"}, dir);
+             },
+             [&] {
+               fs::remove(dir / "insert_shell.db");
+               return RunProcess({sqlite, "insert_shell.db"}, dir, (dir / "insert_shell.sql"));
+             }));
 
   // The listing table: made by Kelvra (so it is ours), filled by the shell.
   Write(dir / "make.sql",
@@ -149,15 +189,21 @@ int main(int argc, char** argv) {
   RunProcess({sqlite, "list.mdb"}, dir, (dir / "fill.sql"));
   Write(dir / "list.sql", "SELECT * FROM bench;\n");
   Write(dir / "list_shell.sql", "SELECT * FROM bench;\n");
-  ours = RunProcess({kelvra, "list.sql", "list.mdb"}, dir);
-  shell = RunProcess({sqlite, "-csv", "list.mdb"}, dir, (dir / "list_shell.sql"));
-  Report("listing", ours, shell);
+  Report("listing",
+         Compare(
+             [&] {
+               return RunProcess({kelvra, "list.sql", "list.mdb"}, dir);
+             },
+             [&] {
+               return RunProcess({sqlite, "-csv", "list.mdb"}, dir, (dir / "list_shell.sql"));
+             }));
 
-  WriteLongScript(dir, lines);
-  Write(dir / "long_shell.sql", "SELECT 1;\n");
-  ours = RunProcess({kelvra, "-c", "long.sql", "long.mdb"}, dir);
-  shell = RunProcess({sqlite, ":memory:"}, dir, (dir / "long_shell.sql"));
-  std::printf("%-10s Kelvra %8.3f s (%6ld KB peak, exit %d) for %ld lines\n", "script",
-              ours.seconds, ours.peakKilobytes, ours.status, lines);
+  // Peak memory must not grow with the script: a tenth of it for comparison.
+  for (long size : {lines / 10, lines}) {
+    WriteLongScript(dir, size);
+    Measurement ours = RunProcess({kelvra, "-c", "long.sql", "long.mdb"}, dir);
+    std::printf("%-10s Kelvra %8.3f s (%6ld KB peak, exit %d) for %ld lines\n", "script",
+                ours.seconds, ours.peakKilobytes, ours.status, size);
+  }
   return 0;
 }
