@@ -60,7 +60,6 @@ class TranslationContext {
   // A fresh SQL alias for a source: "s1", "s2", ... (unquoted).
   std::string NewAlias();
 
-
   // Aggregate functions are allowed where the query translator says so (the
   // select list, HAVING, ORDER BY of a SELECT); elsewhere they fail.
   bool aggregatesAllowed = false;
