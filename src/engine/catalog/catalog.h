@@ -47,6 +47,10 @@ struct Index {
   bool disallowNull = false;
   bool ignoreNulls = false;
   bool foreign = false;  // made for a relation's foreign fields
+  // A primary key of one LONG (or COUNTER) field made with its table is the
+  // SQLite rowid of the table itself: it needs no index of its own, which
+  // spares every new record one index page.
+  bool rowidKey = false;
 };
 
 struct Table {

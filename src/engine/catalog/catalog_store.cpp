@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,13 @@ Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables
 }
 
 Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables) {
+  // A primary key with no SQLite index of its own is kept by its table's rowid.
+  std::set<std::string> sqliteIndexes;
+  {
+    SqlStatement select(connection, "SELECT name FROM sqlite_schema WHERE type = 'index'");
+    while (select.Step()) sqliteIndexes.insert(select.Text(0));
+    ENGINE_RETURN_IF_ERROR(select.status());
+  }
   std::map<std::string, std::vector<IndexColumn>> columns;
   {
     SqlStatement select(connection,
@@ -330,6 +338,7 @@ Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables
     index.disallowNull = select.Integer(5) != 0;
     index.ignoreNulls = select.Integer(6) != 0;
     index.foreign = select.Integer(7) != 0;
+    index.rowidKey = index.primary && sqliteIndexes.count(index.sqliteName) == 0;
     index.columns = std::move(columns[index.sqliteName]);
     table->second.indexes.push_back(std::move(index));
   }

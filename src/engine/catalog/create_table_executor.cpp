@@ -91,12 +91,14 @@ class TableBuilder {
       }
     }
     MarkKeyFieldsRequired();
+    MarkRowidKey();
     return Status::Ok();
   }
 
   Status Write(Connection& connection) {
     ENGINE_RETURN_IF_ERROR(connection.Exec(TableSql()));
     for (const Index& index : table_.indexes) {
+      if (index.rowidKey) continue;  // the table's rowid keeps it
       ENGINE_RETURN_IF_ERROR(CreateSqliteIndex(connection, table_, index));
     }
     ENGINE_RETURN_IF_ERROR(InsertTable(connection, table_));
@@ -338,6 +340,22 @@ class TableBuilder {
     for (Column& column : table_.columns) column.required = column.notNull;
   }
 
+  // The primary key the rowid can keep: one ascending LONG field.
+  void MarkRowidKey() {
+    for (Index& index : table_.indexes) {
+      if (!index.primary || index.columns.size() != 1 || index.columns[0].descending) continue;
+      const Column* column = table_.FindColumn(index.columns[0].name);
+      index.rowidKey = column != nullptr && column->type == JetType::jetLong;
+    }
+  }
+
+  const Column* RowidColumn() const {
+    for (const Index& index : table_.indexes) {
+      if (index.rowidKey) return table_.FindColumn(index.columns[0].name);
+    }
+    return nullptr;
+  }
+
   std::string ColumnList(const Table& table, const std::vector<std::string>& fields) const {
     std::string list;
     for (const std::string& field : fields) {
@@ -350,10 +368,12 @@ class TableBuilder {
   std::string TableSql() const {
     std::string sql = "CREATE TABLE " + QuoteIdentifier(table_.sqliteName) + " (";
     bool first = true;
+    const Column* rowid = RowidColumn();
     for (const Column& column : table_.columns) {
       if (!first) sql += ", ";
       first = false;
       sql += QuoteIdentifier(column.sqliteName) + " " + SqliteColumnType(column);
+      if (&column == rowid) sql += " PRIMARY KEY";
       if (column.notNull && column.type != JetType::jetBit) sql += " NOT NULL";
     }
     for (const auto& [parentSqliteName, relation] : foreignKeys_) {

@@ -78,6 +78,12 @@ Status ExecuteDropIndex(Connection& connection, const Catalog& catalog,
     return Status::Semantic("Index " + Quote(index->name) + " of table " + Quote(table.name) +
                             " cannot be dropped: relation " + Quote(relation->name) + " needs it.");
   }
+  if (index->rowidKey) {
+    return Status::Semantic("The primary key " + Quote(index->name) + " of table " +
+                            Quote(table.name) +
+                            " cannot be dropped: the table keeps its records by it. Make a new "
+                            "table without it and copy the records with INSERT INTO ... SELECT.");
+  }
   ENGINE_RETURN_IF_ERROR(
       connection.Exec("DROP INDEX " + translate::QuoteIdentifier(index->sqliteName)));
   ENGINE_RETURN_IF_ERROR(DeleteIndex(connection, *index));
