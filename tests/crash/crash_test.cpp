@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
   for (int round = 0; round < kills; ++round) {
     fs::path db = dir / ("crash" + std::to_string(round) + ".mdb");
     fs::path output = dir / "output.txt";
+    // A child killed before it opens its output must not leave the last
+    // round's confirmations behind.
+    fs::remove(output);
     std::fflush(stdout);  // else the child inherits and repeats what is buffered
     pid_t pid = fork();
     if (pid == 0) {
