@@ -59,28 +59,38 @@ void Divide(sqlite3_context* context, int argc, sqlite3_value** argv) {
   ResultDouble(args, *dividend / *divisor);
 }
 
+// The two operands of \ and Mod, rounded to 32-bit integers, with a divisor
+// that is not zero; nullopt after the failure (or Null) has been set.
+std::optional<std::pair<std::int64_t, std::int64_t>> IntegerOperands(const FunctionArgs& args) {
+  if (args.AnyNull()) {
+    sqlite3_result_null(args.context());
+    return std::nullopt;
+  }
+  std::optional<std::int64_t> dividend = Operand32(args, 0);
+  if (!dividend) return std::nullopt;
+  std::optional<std::int64_t> divisor = Operand32(args, 1);
+  if (!divisor) return std::nullopt;
+  if (*divisor == 0) {
+    args.FailWith(kDivisionByZero);
+    return std::nullopt;
+  }
+  return std::pair{*dividend, *divisor};
+}
+
 void IntegerDivide(sqlite3_context* context, int argc, sqlite3_value** argv) {
   FunctionArgs args(context, argc, argv);
-  if (args.AnyNull()) return sqlite3_result_null(context);
-  std::optional<std::int64_t> dividend = Operand32(args, 0);
-  if (!dividend) return;
-  std::optional<std::int64_t> divisor = Operand32(args, 1);
-  if (!divisor) return;
-  if (*divisor == 0) return args.FailWith(kDivisionByZero);
-  std::int64_t quotient = *dividend / *divisor;
+  auto operands = IntegerOperands(args);
+  if (!operands) return;
+  std::int64_t quotient = operands->first / operands->second;
   if (quotient > std::numeric_limits<std::int32_t>::max()) return args.Overflow();
   sqlite3_result_int64(context, quotient);
 }
 
 void Modulo(sqlite3_context* context, int argc, sqlite3_value** argv) {
   FunctionArgs args(context, argc, argv);
-  if (args.AnyNull()) return sqlite3_result_null(context);
-  std::optional<std::int64_t> dividend = Operand32(args, 0);
-  if (!dividend) return;
-  std::optional<std::int64_t> divisor = Operand32(args, 1);
-  if (!divisor) return;
-  if (*divisor == 0) return args.FailWith(kDivisionByZero);
-  sqlite3_result_int64(context, *dividend % *divisor);  // the sign of the dividend
+  auto operands = IntegerOperands(args);
+  if (!operands) return;
+  sqlite3_result_int64(context, operands->first % operands->second);  // the dividend's sign
 }
 
 void Concat(sqlite3_context* context, int argc, sqlite3_value** argv) {
