@@ -181,11 +181,8 @@ bool SqlParser::FailForToken() {
   }
 }
 
-bool SqlParser::FailAfterExpression() {
-  const SqlToken& token = Peek();
-  switch (token.kind) {
-    case SqlTokenKind::rightpT:
-      return Fail(Status::Syntax("Extra ) in query expression '" + ExpressionExtent(true) + "'."));
+bool SqlParser::BeginsOperand(SqlTokenKind kind) {
+  switch (kind) {
     case SqlTokenKind::integerT:
     case SqlTokenKind::realT:
     case SqlTokenKind::stringT:
@@ -194,7 +191,18 @@ bool SqlParser::FailAfterExpression() {
     case SqlTokenKind::bracketNameT:
     case SqlTokenKind::graveNameT:
     case SqlTokenKind::leftpT:
-      return FailInExpression("(missing operator) ");
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SqlParser::FailAfterExpression() {
+  const SqlToken& token = Peek();
+  if (BeginsOperand(token.kind)) return FailInExpression("(missing operator) ");
+  switch (token.kind) {
+    case SqlTokenKind::rightpT:
+      return Fail(Status::Syntax("Extra ) in query expression '" + ExpressionExtent(true) + "'."));
     case SqlTokenKind::wordT:
       if (!IsReserved(token.keyword) || IsKeyword(Keyword::kwNull) || IsKeyword(Keyword::kwTrue) ||
           IsKeyword(Keyword::kwFalse) || IsKeyword(Keyword::kwNot) ||

@@ -60,6 +60,9 @@ class SqlParser {
   // The current token cannot follow a complete expression: missing operator,
   // extra ')', or FailNear in the current context.
   bool FailAfterExpression();
+  // A literal, a bracketed or grave-quoted name, or '(': a token that can only
+  // begin an operand, so standing after an expression an operator is missing.
+  static bool BeginsOperand(SqlTokenKind kind);
   bool FailForToken();  // the current token is unusable by itself (open string, bad character)
   // includeCurrent: the current token belongs to the quoted text even where
   // it would end an expression (an extra ')').

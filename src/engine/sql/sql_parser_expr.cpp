@@ -425,21 +425,13 @@ ast::ExprPtr SqlParser::ParseParenthesised() {
 
 bool SqlParser::CloseParenthesis() {
   if (Accept(SqlTokenKind::rightpT)) return true;
+  if (BeginsOperand(Kind())) return FailInExpression("(missing operator) ");
   switch (Kind()) {
     case SqlTokenKind::openStringT:
     case SqlTokenKind::openDateT:
     case SqlTokenKind::openNameT:
     case SqlTokenKind::badCharT:
       return FailForToken();
-    case SqlTokenKind::integerT:
-    case SqlTokenKind::realT:
-    case SqlTokenKind::stringT:
-    case SqlTokenKind::dateT:
-    case SqlTokenKind::guidT:
-    case SqlTokenKind::bracketNameT:
-    case SqlTokenKind::graveNameT:
-    case SqlTokenKind::leftpT:
-      return FailInExpression("(missing operator) ");
     case SqlTokenKind::wordT:
       if (!IsReserved(Peek().keyword)) return FailInExpression("(missing operator) ");
       [[fallthrough]];
