@@ -50,22 +50,34 @@ GenuineReader::~GenuineReader() = default;
 
 Result<std::unique_ptr<GenuineReader>> GenuineReader::Open(const std::string& path,
                                                            const ReaderOptions& options) {
+  auto reader = Start(path, options);
+  if (!reader.ok()) return reader.status();
+  ENGINE_RETURN_IF_ERROR(reader.value()->ReceiveSchema());
+  return reader;
+}
+
+Result<std::unique_ptr<GenuineReader>> GenuineReader::Start(const std::string& path,
+                                                            const ReaderOptions& options) {
   auto header = ReadFileHeader(path);
   if (!header.ok()) return header.status();
   ENGINE_RETURN_IF_ERROR(RefuseProtected(path, header.value()));
   std::unique_ptr<GenuineReader> reader(new GenuineReader(path, options, header.value()));
   std::string request;
   WireWriter(request).U8(kSchemaRequest);
+  ENGINE_RETURN_IF_ERROR(InFile(path, reader->process_.Send(request)));
+  return reader;
+}
+
+Status GenuineReader::ReceiveSchema() {
   bool received = false;
-  const Status status = reader->process_.Ask(request, [&](std::string_view frame) {
+  const Status status = process_.Receive([&](std::string_view frame) {
     WireReader in(frame);
-    reader->schema_ = in.GetSchema();
+    schema_ = in.GetSchema();
     received = in.ok() && in.AtEnd();
     return received ? Status::Ok() : Garbled();
   });
-  if (!status.ok()) return InFile(path, status);
-  if (!received) return Garbled();
-  return reader;
+  if (!status.ok()) return InFile(path_, status);
+  return received ? Status::Ok() : Garbled();
 }
 
 Status GenuineReader::ForEachRow(const Table& table, const RowSink& sink) {

@@ -49,8 +49,17 @@ class GenuineReader : public RowSource {
 
   static Result<std::unique_ptr<GenuineReader>> Open(const std::string& path,
                                                      const ReaderOptions& options);
+  // Open in two steps, so that the caller can work while the schema is
+  // read: Start checks the header and sets the reading process to the
+  // schema; ReceiveSchema waits for it and must come before any other call.
+  // Each fails as Open does.
+  static Result<std::unique_ptr<GenuineReader>> Start(const std::string& path,
+                                                      const ReaderOptions& options);
+  Status ReceiveSchema();
 
   const std::string& path() const { return path_; }
+  // The file's header, known from Start.
+  const FileHeader& header() const { return header_; }
   const Schema& schema() const { return schema_; }
 
   // Hands every row of `table` (one of schema().tables) to `sink`, each a

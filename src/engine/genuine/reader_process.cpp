@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/genuine/file_header.h"
 
@@ -129,6 +130,16 @@ std::string LogExcerpt(const std::string& log) {
     start = end + 1;
   }
   return excerpt.empty() ? "" : " The page reader said: " + excerpt;
+}
+
+// Empties the child's log (which is not blocking).
+void DiscardLog(int fd) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+  }
 }
 
 // Reads what the child sends until it is done, fails, dies or falls silent.
@@ -313,25 +324,26 @@ void ReaderProcess::CloseChannels() {
   }
 }
 
-Status ReaderProcess::Ask(std::string_view request, const FrameHandler& onFrame) {
+Status ReaderProcess::Send(std::string_view request) {
   // A child that is gone before it took the request (killed from outside
   // while it waited) is replaced once.
-  bool sent = false;
-  for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
     if (!Running()) ENGINE_RETURN_IF_ERROR(Start());
-    sent = SendRequest(request);
-    if (!sent) {
-      EndChild();
-      CloseChannels();
+    DiscardLog(log_);  // what an earlier request left: not this one's
+    if (SendRequest(request)) {
+      awaited_ = true;
+      return Status::Ok();
     }
+    EndChild();
+    CloseChannels();
   }
-  if (!sent) {
-    return Status::File("Reading " + QuotedPath(path_) +
-                        " failed: the page reader ended before it took the request.");
-  }
+  return Status::File("Reading " + QuotedPath(path_) +
+                      " failed: the page reader ended before it took the request.");
+}
+
+Status ReaderProcess::Receive(const FrameHandler& onFrame) {
+  if (!std::exchange(awaited_, false)) return Status::Internal("No request awaits an answer.");
   ChildListener listener(channel_, log_, onFrame, limits_);
-  listener.DrainLog();  // what an earlier request left: not this one's
-  listener.log.clear();
   Status heard = listener.Listen();
   if (listener.finished && !listener.Leftover()) return heard;
   EndChild();
@@ -347,6 +359,11 @@ Status ReaderProcess::Ask(std::string_view request, const FrameHandler& onFrame)
   return Status::File("Reading " + QuotedPath(path_) +
                       " failed: the page reader stopped on damaged data in the file." +
                       LogExcerpt(listener.log));
+}
+
+Status ReaderProcess::Ask(std::string_view request, const FrameHandler& onFrame) {
+  ENGINE_RETURN_IF_ERROR(Send(request));
+  return Receive(onFrame);
 }
 
 }  // namespace engine::genuine

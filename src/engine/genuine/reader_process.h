@@ -69,8 +69,11 @@ class ReaderProcess {
   // `onFrame`, in order. The server's own failure is answered as it
   // described it, and the child stays. A failure from onFrame ends the child
   // and is answered; so is a crash or a silence, described with the file's
-  // name.
+  // name. Send and Receive do the same in two steps, so that the caller can
+  // work while the child does: each Send is followed by one Receive.
   Status Ask(std::string_view request, const FrameHandler& onFrame);
+  Status Send(std::string_view request);
+  Status Receive(const FrameHandler& onFrame);
 
   // The child's process id; -1 when none runs.
   pid_t child() const { return child_; }
@@ -87,8 +90,9 @@ class ReaderProcess {
   RequestServer serve_;
   ProcessLimits limits_;
   pid_t child_ = -1;
-  int channel_ = -1;  // the parent's end of the socket pair
-  int log_ = -1;      // the read end of the child's standard output and error
+  int channel_ = -1;      // the parent's end of the socket pair
+  int log_ = -1;          // the read end of the child's standard output and error
+  bool awaited_ = false;  // a request was sent whose answer is not yet received
 };
 
 }  // namespace engine::genuine
