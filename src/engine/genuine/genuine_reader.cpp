@@ -16,7 +16,10 @@ namespace {
 constexpr std::uint8_t kSchemaRequest = 's';
 constexpr std::uint8_t kRowsRequest = 'r';
 
-// Rows go to the parent in frames of about this many bytes.
+// Rows go to the parent in frames of about this many bytes, each twice the
+// one before from the first size to the last: the parent copies the first
+// rows while the later ones are read.
+constexpr std::size_t kFirstRowFrameBytes = std::size_t{4} * 1024;
 constexpr std::size_t kRowFrameBytes = std::size_t{60} * 1024;
 
 // A failure inside the file's reading, with the file named.
@@ -144,11 +147,13 @@ Status GenuineReader::SendRows(WireReader& in, FrameSink& sink) {
   if (!rows.ok()) return rows.status();
   std::string frame;
   WireWriter out(frame);
+  std::size_t frameBytes = kFirstRowFrameBytes;
   ENGINE_RETURN_IF_ERROR(rows.value()->ForEachRow([&](const Row& row) {
     out.Put(row);
-    if (frame.size() >= kRowFrameBytes) {
+    if (frame.size() >= frameBytes) {
       sink.Send(frame);
       frame.clear();
+      frameBytes = std::min(2 * frameBytes, kRowFrameBytes);
     }
     return Status::Ok();
   }));

@@ -65,15 +65,19 @@ bool ReadAll(int fd, char* data, std::size_t size) {
   return true;
 }
 
+// Each frame goes out as it is sent: the server chooses the frames' sizes,
+// small ones first, so that the parent can start on them.
 class ChannelFrameSink : public FrameSink {
  public:
   explicit ChannelFrameSink(int fd) : fd_(fd) {}
-  void Send(std::string_view frame) override { Put(tagData, frame); }
+  void Send(std::string_view frame) override {
+    Put(tagData, frame);
+    Flush();
+  }
   void Put(FrameTag tag, std::string_view body) {
     PutLength(buffer_, body.size() + 1);
     buffer_.push_back(static_cast<char>(tag));
     buffer_.append(body);
-    if (buffer_.size() >= kBufferBytes) Flush();
   }
   void Flush() {
     // The parent has gone or stopped listening: nothing is left to do.
