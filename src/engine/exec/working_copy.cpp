@@ -93,8 +93,8 @@ catalog::Relation CatalogRelation(const genuine::Relation& source) {
 }
 
 // The locale of the copy: the General sort order and the file's code page.
-std::string LocaleOf(const genuine::Schema& schema) {
-  return ";LANGID=0x0409;CP=" + std::to_string(schema.codePage) + ";COUNTRY=0";
+std::string LocaleOf(int codePage) {
+  return ";LANGID=0x0409;CP=" + std::to_string(codePage) + ";COUNTRY=0";
 }
 
 // ---- The SQLite table of a copied table ---------------------------------------
@@ -128,13 +128,13 @@ Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(Connection& connection, s
                                                        const std::string& path,
                                                        const genuine::ReaderOptions& options) {
   std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, std::move(schema), path));
-  auto reader = genuine::GenuineReader::Open(path, options);
+  auto reader = genuine::GenuineReader::Start(path, options);
   if (!reader.ok()) return reader.status();
   copy->reader_ = std::move(reader).value();
+  ENGINE_RETURN_IF_ERROR(copy->WriteCatalog(true));
   for (const genuine::Table& table : copy->reader_->schema().tables) {
     copy->sources_.emplace(catalog::FoldName(table.name), &table);
   }
-  ENGINE_RETURN_IF_ERROR(copy->WriteCatalog());
   copy->CollectNotices();
   return copy;
 }
@@ -148,10 +148,18 @@ Status WorkingCopy::ChangeRefusal() const {
                                                  "yet.");
 }
 
-Status WorkingCopy::WriteCatalog() {
-  const genuine::Schema& schema = reader_->schema();
+Status WorkingCopy::WriteCatalog(bool receiveSchema) {
+  Status schemaRead;
   Status written = InSavepoint(connection_, [&]() -> Status {
-    ENGINE_RETURN_IF_ERROR(catalog::CreateCatalog(connection_, LocaleOf(schema), schema_));
+    ENGINE_RETURN_IF_ERROR(
+        catalog::CreateCatalog(connection_, LocaleOf(reader_->header().codePage), schema_));
+    // The reading process reads the file's schema while the catalog tables
+    // are made.
+    if (receiveSchema) {
+      schemaRead = reader_->ReceiveSchema();
+      ENGINE_RETURN_IF_ERROR(schemaRead);
+    }
+    const genuine::Schema& schema = reader_->schema();
     for (const genuine::Table& source : schema.tables) {
       catalog::Table table = CatalogTable(source);
       ENGINE_RETURN_IF_ERROR(catalog::InsertTable(connection_, table, schema_));
@@ -167,6 +175,7 @@ Status WorkingCopy::WriteCatalog() {
     }
     return Status::Ok();
   });
+  if (!schemaRead.ok()) return schemaRead;  // the reader's description names the file
   if (written.ok()) written = catalog::ReadCatalog(connection_, catalog_, schema_);
   if (!written.ok()) {
     return Status::Error(written.code(), "The catalog of " + Quote(path_) +
@@ -181,7 +190,7 @@ Status WorkingCopy::KeepCatalog() {
   if (!present.ok()) return present.status();
   if (present->Step()) return Status::Ok();
   ENGINE_RETURN_IF_ERROR(present->stepStatus());
-  return WriteCatalog();
+  return WriteCatalog(false);
 }
 
 bool WorkingCopy::TableMade(const catalog::Table& table) {

@@ -73,7 +73,10 @@ class WorkingCopy {
  private:
   WorkingCopy(sqlite::Connection& connection, std::string schema, std::string path)
       : connection_(connection), schema_(std::move(schema)), path_(std::move(path)) {}
-  Status WriteCatalog();
+  // Writes the catalog tables from the reader's schema; with
+  // `receiveSchema`, takes the schema from the reader once the tables are
+  // made (the reader was started, not opened).
+  Status WriteCatalog(bool receiveSchema);
   bool TableMade(const catalog::Table& table);
   Status CopyRows(const catalog::Table& table, const genuine::Table& source);
   void CollectNotices();
