@@ -124,13 +124,10 @@ std::string InsertSql(const std::string& schema, const catalog::Table& table) {
 
 }  // namespace
 
-Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(Connection& connection, std::string schema,
-                                                       const std::string& path,
-                                                       const genuine::ReaderOptions& options) {
-  std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, std::move(schema), path));
-  auto reader = genuine::GenuineReader::Start(path, options);
-  if (!reader.ok()) return reader.status();
-  copy->reader_ = std::move(reader).value();
+Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(
+    Connection& connection, std::string schema, std::unique_ptr<genuine::GenuineReader> reader) {
+  std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, std::move(schema), reader->path()));
+  copy->reader_ = std::move(reader);
   ENGINE_RETURN_IF_ERROR(copy->WriteCatalog(true));
   for (const genuine::Table& table : copy->reader_->schema().tables) {
     copy->sources_.emplace(catalog::FoldName(table.name), &table);
