@@ -1,15 +1,18 @@
 // Compares what our genuine-file reader gives for one file with what two
-// independent readers give: the checker's `dump` (../shared/tools/jackcess)
-// and the npm package mdb-reader. Every user table's rows must be equal cell by
-// cell (rows in any order), and the columns, indexes and relations equal to
-// the checker's. Columns our reader lists as not read are left out of the
-// comparison; so is a table that an independent reader cannot read, with a
-// note. Differences that are faults of an independent reader are listed in
-// KNOWN_READER_FAULTS, each with its reason.
+// independent readers give: the checker's `dump` (tools/jackcess of the shared
+// test data) and the npm package mdb-reader. Every user table's rows must be
+// equal cell by cell (rows in any order), and the columns, indexes and
+// relations equal to the checker's. Columns our reader lists as not read are
+// left out of the comparison; so is a table that an independent reader cannot
+// read, with a note. Differences that are faults of an independent reader are
+// listed in KNOWN_READER_FAULTS, each with its reason.
 //
-// usage: node compare_readers.mjs --ours GENUINE_DUMP --file PATH
-//          [--jetcheck JETCHECK] [--mdb-reader NODE_MODULES] [--charset NAME]
-// Exit status: 0 equal, 1 a difference (listed), 77 the file is absent.
+// usage: node compare_readers.mjs --ours GENUINE_DUMP --test-data TEST_DATA_FILE --file NAME
+//          --jetcheck NAME [--mdb-reader NODE_MODULES] [--charset NAME]
+// The file and the checker are named as test_data_file takes them: relative
+// to the source tree, ../shared/... in the shared test data.
+// Exit status: 0 equal, 1 a difference (listed), 77 the file is not there
+// (skipped, saying why).
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -17,8 +20,21 @@ import { pathToFileURL } from "node:url";
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
-if (!existsSync(args.file)) {
-  console.log(`SKIP: ${args.file} is absent (the folder ../shared/testdata/genuine is not beside the checkout)`);
+
+// Where a test file lies: { path }, or { missing } with the reason when it is
+// a file of the shared test data that is not there.
+function testFile(name) {
+  try {
+    return { path: execFileSync(args["test-data"], [name], { encoding: "utf8" }).trimEnd() };
+  } catch (error) {
+    if (error.status === 77) return { missing: error.stdout.trimEnd().replace(/^skipped: /, "") };
+    throw error;
+  }
+}
+
+const file = testFile(args.file);
+if (file.missing) {
+  console.log(`skipped: ${file.missing}`);
   process.exit(77);
 }
 
@@ -232,7 +248,7 @@ async function compareWithMdbReader(ours, modules) {
   const { default: MDBReader } = await import(pathToFileURL(join(modules, "mdb-reader/lib/node/index.js")));
   let database;
   try {
-    database = new MDBReader(readFileSync(args.file));
+    database = new MDBReader(readFileSync(file.path));
   } catch (error) {
     notes.push(`mdb-reader cannot open the file: ${error.message}`);
     return;
@@ -255,16 +271,17 @@ async function compareWithMdbReader(ours, modules) {
 }
 
 const env = args.charset ? { KELVRA_JET3_CODEPAGE: args.charset } : {};
-const ours = parseDump(run(args.ours, [args.file], env));
+const ours = parseDump(run(args.ours, [file.path], env));
 if (ours.errors.length) {
   console.log(`FAIL: our reader: ${ours.errors.join("; ")}`);
   process.exit(1);
 }
-if (args.jetcheck && existsSync(args.jetcheck)) {
-  const checkerArgs = [...(args.charset ? [`--charset=${args.charset}`] : []), "--props", "dump", args.file];
-  compareWithChecker(ours, parseDump(run(args.jetcheck, checkerArgs)));
+const jetcheck = testFile(args.jetcheck);
+if (jetcheck.path) {
+  const checkerArgs = [...(args.charset ? [`--charset=${args.charset}`] : []), "--props", "dump", file.path];
+  compareWithChecker(ours, parseDump(run(jetcheck.path, checkerArgs)));
 } else {
-  notes.push("the checker is absent: compared with mdb-reader only");
+  notes.push(`the checker is absent (${jetcheck.missing}): compared with mdb-reader only`);
 }
 if (args["mdb-reader"] && existsSync(join(args["mdb-reader"], "mdb-reader"))) {
   if (args.charset) notes.push("mdb-reader cannot be told a code page: not compared");
@@ -276,7 +293,7 @@ for (const note of [...new Set(notes)]) console.log(`NOTE: ${note}`);
 const rows = [...ours.tables.values()].reduce((n, t) => n + t.rows.length, 0);
 if (failures.length) {
   for (const f of failures) console.log(`DIFF: ${f}`);
-  console.log(`FAIL: ${args.file}: ${failures.length} differences`);
+  console.log(`FAIL: ${file.path}: ${failures.length} differences`);
   process.exit(1);
 }
-console.log(`OK: ${args.file}: ${ours.tables.size} tables, ${rows} rows equal`);
+console.log(`OK: ${file.path}: ${ours.tables.size} tables, ${rows} rows equal`);

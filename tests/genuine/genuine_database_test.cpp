@@ -30,8 +30,6 @@ using engine::Status;
 using kelvra_test::Rows;
 using kelvra_test::TempFolder;
 
-const fs::path kFixtures = KELVRA_GENUINE_FIXTURES;
-
 std::unique_ptr<Database> OpenOk(const std::string& path) {
   auto opened = Database::Open(path);
   EXPECT_TRUE(opened.ok()) << opened.status().description();
@@ -57,12 +55,12 @@ std::string CopiedTables(Database& database, const std::string& schema = "main")
 // The samples: the fixtures, and the three of unknown terms in ../shared.
 std::vector<fs::path> Samples() {
   std::vector<fs::path> samples;
-  for (const auto& entry : fs::directory_iterator(kFixtures)) {
+  for (const auto& entry : fs::directory_iterator(kelvra_test::GenuineSamples())) {
     const std::string extension = entry.path().extension().string();
     if (extension == ".mdb" || extension == ".accdb") samples.push_back(entry.path());
   }
   for (const char* name : {"nwind.mdb", "DateTestDatabase.mdb", "ASampleDatabase.accdb"}) {
-    samples.push_back(kelvra_test::SharedFolder() / "testdata/genuine" / name);
+    samples.push_back(kelvra_test::SharedGenuineSample(name));
   }
   std::sort(samples.begin(), samples.end());
   return samples;
@@ -168,7 +166,7 @@ TEST(GenuineDatabase, SavedQueriesRunAsStoredQueries) {
 // Opening reads the catalog only: a table's rows are copied by the first
 // statement that uses it, once.
 TEST(GenuineDatabase, TablesAreCopiedWhenFirstUsed) {
-  auto database = OpenOk((kFixtures / "indexTestV2000.mdb").string());
+  auto database = OpenOk(kelvra_test::GenuineSample("indexTestV2000.mdb").string());
   ASSERT_TRUE(database);
   EXPECT_EQ(CopiedTables(*database), "");
   EXPECT_EQ(Rows(*database, "SELECT Name FROM MSysObjects WHERE Type = 1 AND Flags = 0"),
@@ -200,7 +198,7 @@ TEST(GenuineDatabase, TheWorkingCopyHasNoNameInTheFileSystem) {
     }
     return unnamed;
   };
-  auto database = OpenOk((kFixtures / "testIndexCodesV1997.mdb").string());
+  auto database = OpenOk(kelvra_test::GenuineSample("testIndexCodesV1997.mdb").string());
   ASSERT_TRUE(database);
   // A cache of a few pages, so that the copy's pages go to its file.
   ASSERT_TRUE(database->connection().Exec("PRAGMA cache_size = 2").ok());
@@ -216,7 +214,7 @@ class GenuineInFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     legacy_ = folder_.File("legacy.mdb");
-    fs::copy_file(kFixtures / "indexTestV2000.mdb", legacy_);
+    fs::copy_file(kelvra_test::GenuineSample("indexTestV2000.mdb"), legacy_);
     before_ = Bytes(legacy_);
     database_ = kelvra_test::CreateDatabase(folder_.File("ours.mdb"));
     ASSERT_TRUE(database_);
@@ -291,7 +289,7 @@ TEST_F(GenuineInFileTest, ChangesAreRefused) {
 // Notices: one per field not read, for the database at Open and for a file
 // of IN "file" at the first statement that names it, never twice.
 TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
-  const std::string complex = (kFixtures / "complexDataTestV2007.accdb").string();
+  const std::string complex = kelvra_test::GenuineSample("complexDataTestV2007.accdb").string();
   auto database = OpenOk(complex);
   ASSERT_TRUE(database);
   auto notices = database->TakeNotices();
@@ -300,7 +298,7 @@ TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
   EXPECT_EQ(notices[2].file, complex);
   EXPECT_EQ(notices[2].object, "Table1.attach-data");
   EXPECT_TRUE(database->TakeNotices().empty());
-  const std::string queries = (kFixtures / "queryTestV2000.mdb").string();
+  const std::string queries = kelvra_test::GenuineSample("queryTestV2000.mdb").string();
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Rows(*database, "SELECT Count(*) FROM Table1 IN \"" + queries + "\""), "0");
     notices = database->TakeNotices();
