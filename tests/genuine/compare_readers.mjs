@@ -14,9 +14,9 @@
 // Exit status: 0 equal, 1 a difference (listed), 77 the file is not there
 // (skipped, saying why).
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { dumpValue, extendedDateText, openWithMdbReader } from "./mdb_reader_dump.mjs";
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -107,17 +107,6 @@ function sameType(ours, theirs) {
     (ours.type === "SHORT_DATE_TIME" && theirs.type === "EXT_DATE_TIME");
 }
 
-// An extended date/time ("2021-06-14 22:45:12.3456789", or mdb-reader's
-// "2021.06.14 22:45:12.345678900") as a DATETIME prints it: to the millisecond.
-function extendedDateText(text) {
-  const m = /^(\d+)[-.](\d+)[-.](\d+) (\d+):(\d+):(\d+)(?:\.(\d+))?$/.exec(text);
-  if (!m) return text;
-  const d = new Date(0);
-  d.setUTCFullYear(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
-  d.setUTCHours(Number(m[4]), Number(m[5]), Number(m[6]), Math.round(Number(`0.${m[7] ?? "0"}`) * 1000));
-  return dateText(d);
-}
-
 // Equal texts; for FLOAT, texts of the same single-precision value (the
 // checker does not always print the shortest one).
 function sameCell(type, ours, theirs) {
@@ -191,64 +180,10 @@ function compareWithChecker(ours, checker) {
   for (const p of ours.properties) if (!checker.properties.has(p)) failures.push(`checker: our property ${p} is not the checker's`);
 }
 
-// Values of mdb-reader in the dump's text form.
-function escapeText(s) {
-  let out = "";
-  for (const ch of s) {
-    const code = ch.codePointAt(0);
-    if (ch === "\\") out += "\\\\";
-    else if (ch === "\t") out += "\\t";
-    else if (ch === "\n") out += "\\n";
-    else if (ch === "\r") out += "\\r";
-    else if (code < 0x20 || code === 0x7f) out += "\\x" + code.toString(16).toUpperCase().padStart(2, "0");
-    else out += ch;
-  }
-  return out;
-}
-
-function plainNumber(v, single) {
-  if (Number.isNaN(v)) return "NaN";
-  if (!Number.isFinite(v)) return v < 0 ? "-Infinity" : "Infinity";
-  if (Object.is(v, -0)) return "-0";
-  let text = String(v);
-  if (single) {
-    for (let p = 1; p <= 9; ++p) {
-      const candidate = Number(v.toPrecision(p));
-      if (Math.fround(candidate) === Math.fround(v)) { text = String(candidate); break; }
-    }
-  }
-  const m = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
-  if (!m) return text;
-  const digits = m[2] + (m[3] ?? "");
-  const exponent = Number(m[4]);
-  if (exponent < 0) return `${m[1]}0.${"0".repeat(-exponent - 1)}${digits}`;
-  return m[1] + (digits.length > exponent + 1 ? digits.slice(0, exponent + 1) + "." + digits.slice(exponent + 1) : digits + "0".repeat(exponent + 1 - digits.length));
-}
-
-function dateText(d) {
-  const pad = (n, w = 2) => String(n).padStart(w, "0");
-  const text = `${pad(d.getUTCFullYear(), 4)}-${pad(d.getUTCMonth() + 1)}-${pad(d.getUTCDate())} ${pad(d.getUTCHours())}:${pad(d.getUTCMinutes())}:${pad(d.getUTCSeconds())}`;
-  return d.getUTCMilliseconds() ? `${text}.${pad(d.getUTCMilliseconds(), 3)}` : text;
-}
-
-function readerValue(v, type) {
-  if (v === null || v === undefined) return "\\N";
-  if (typeof v === "boolean") return v ? "true" : "false";
-  if (v instanceof Date) return dateText(v);
-  if (Buffer.isBuffer(v) || v instanceof Uint8Array) return Buffer.from(v).toString("hex");
-  if (typeof v === "number") return type === "FLOAT" || type === "DOUBLE" ? plainNumber(v, type === "FLOAT") : String(v);
-  if (typeof v === "bigint") return v.toString();
-  if (type === "SHORT_DATE_TIME" && typeof v === "string") return extendedDateText(v);
-  if (type === "GUID") return v.startsWith("{") ? v.toUpperCase() : `{${v.toUpperCase()}}`;
-  if (type === "TEXT" || type === "MEMO") return escapeText(v);
-  return String(v);
-}
-
 async function compareWithMdbReader(ours, modules) {
-  const { default: MDBReader } = await import(pathToFileURL(join(modules, "mdb-reader/lib/node/index.js")));
   let database;
   try {
-    database = new MDBReader(readFileSync(file.path));
+    database = await openWithMdbReader(modules, file.path);
   } catch (error) {
     notes.push(`mdb-reader cannot open the file: ${error.message}`);
     return;
@@ -261,7 +196,7 @@ async function compareWithMdbReader(ours, modules) {
     let rows;
     try {
       const data = database.getTable(name).getData();
-      rows = data.map((row) => table.columns.map((c) => readerValue(row[c.name], c.type)));
+      rows = data.map((row) => table.columns.map((c) => dumpValue(row[c.name], c.type)));
     } catch (error) {
       notes.push(`mdb-reader cannot read table ${name}: ${error.message}`);
       continue;
