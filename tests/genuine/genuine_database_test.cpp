@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "engine/database.h"
 #include "engine/genuine/genuine_reader.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/test_database.h"
@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 using engine::Database;
 using engine::NoticeKind;
 using engine::Status;
+using kelvra_test::ReadBytes;
 using kelvra_test::Rows;
 using kelvra_test::TempFolder;
 
@@ -34,11 +35,6 @@ std::unique_ptr<Database> OpenOk(const std::string& path) {
   auto opened = Database::Open(path);
   EXPECT_TRUE(opened.ok()) << opened.status().description();
   return opened.ok() ? std::move(opened).value() : nullptr;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The names of the SQLite tables of `schema` that hold a genuine table's
@@ -77,7 +73,7 @@ TEST(GenuineDatabase, EverySampleOpensAndEachTableHoldsTheReadersRows) {
       std::cout << "skipped: " << missing << "\n";
       continue;
     }
-    const std::string before = Bytes(sample);
+    const std::string before = ReadBytes(sample);
     auto database = Database::Open(sample.string());
     if (sample.filename() == "password.mdb") {
       ASSERT_FALSE(database.ok());
@@ -107,7 +103,7 @@ TEST(GenuineDatabase, EverySampleOpensAndEachTableHoldsTheReadersRows) {
                 std::to_string(rows));
     }
     ASSERT_TRUE((*database)->Close().ok());
-    EXPECT_EQ(Bytes(sample), before) << "the genuine file was written";
+    EXPECT_EQ(ReadBytes(sample), before) << "the genuine file was written";
   }
   EXPECT_GE(opened, 32);
 }
@@ -215,11 +211,11 @@ class GenuineInFileTest : public ::testing::Test {
   void SetUp() override {
     legacy_ = folder_.File("legacy.mdb");
     fs::copy_file(kelvra_test::GenuineSample("indexTestV2000.mdb"), legacy_);
-    before_ = Bytes(legacy_);
+    before_ = ReadBytes(legacy_);
     database_ = kelvra_test::CreateDatabase(folder_.File("ours.mdb"));
     ASSERT_TRUE(database_);
   }
-  void TearDown() override { EXPECT_EQ(Bytes(legacy_), before_) << "the genuine file changed"; }
+  void TearDown() override { EXPECT_EQ(ReadBytes(legacy_), before_) << "the genuine file changed"; }
   std::string In() const { return " IN \"" + legacy_ + "\""; }
 
   TempFolder folder_;

@@ -5,13 +5,11 @@
 #include "engine/genuine/genuine_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -23,6 +21,8 @@
 #include "engine/genuine/text_decoder.h"
 #include "engine/genuine/value_decoder.h"
 #include "engine/sql/parser.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 
 namespace {
@@ -48,26 +48,15 @@ std::unique_ptr<GenuineReader> OpenOk(const fs::path& path) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = kelvra_test::ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              ("kelvra_genuine_" + std::to_string(::getpid()) + "_" + name)) {}
-  ~TempFile() { fs::remove(path_); }
-  const fs::path& path() const { return path_; }
-  void Write(const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  fs::path path_;
-};
+// Writes `bytes` as the file `name` of `folder` and answers its path.
+fs::path WriteFile(const kelvra_test::TempFolder& folder, const std::string& name,
+                   const std::vector<std::uint8_t>& bytes) {
+  return folder.Write(name, std::string(bytes.begin(), bytes.end()));
+}
 
 // --- Saved queries -----------------------------------------------------------
 
@@ -421,15 +410,14 @@ TEST(GenuineBadFiles, EachFailsClearlyAndQuickly) {
                    "its pages point at each other in a loop"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFile file(c.name);
-    file.Write(c.bytes);
+    kelvra_test::TempFolder folder;
+    const fs::path file = WriteFile(folder, c.name, c.bytes);
     const auto start = std::chrono::steady_clock::now();
-    const Status status = OpenAndReadAll(file.path());
+    const Status status = OpenAndReadAll(file);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kTestLimit + std::chrono::seconds(2));
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.code(), StatusCode::fileError);
-    EXPECT_NE(status.description().find(file.path().string()), std::string::npos)
-        << status.description();
+    EXPECT_NE(status.description().find(file.string()), std::string::npos) << status.description();
     EXPECT_NE(status.description().find(c.says), std::string::npos) << status.description();
   }
 }
@@ -446,14 +434,14 @@ TEST(GenuineBadFiles, RandomDamageNeverCrashesTheCaller) {
       std::mt19937 random(seed);
       std::uniform_int_distribution<std::size_t> where(4096, bytes.size() - 1);
       for (int n = 0; n < 200; ++n) bytes[where(random)] = static_cast<std::uint8_t>(random());
-      TempFile file(std::to_string(seed) + fixture);
-      file.Write(bytes);
+      kelvra_test::TempFolder folder;
+      const fs::path file = WriteFile(folder, fixture, bytes);
       const auto start = std::chrono::steady_clock::now();
-      const Status status = OpenAndReadAll(file.path());
+      const Status status = OpenAndReadAll(file);
       EXPECT_LT(std::chrono::steady_clock::now() - start, kTestLimit * 3 + std::chrono::seconds(2));
       if (!status.ok()) {
         EXPECT_EQ(status.code(), StatusCode::fileError) << status.description();
-        EXPECT_NE(status.description().find(file.path().string()), std::string::npos)
+        EXPECT_NE(status.description().find(file.string()), std::string::npos)
             << status.description();
       }
     }
