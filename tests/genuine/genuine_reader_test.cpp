@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unicode/ucnv.h>
 
 #include <chrono>
 #include <csignal>
@@ -249,6 +250,33 @@ TEST(GenuineDecoding, CompressedAndUncompressedText) {
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.status().description(),
             "The code page 'no-such-code-page' is not known, so Jet 3 text cannot be read in it.");
+}
+
+// A code page of one byte a character is decoded through a table of its
+// characters: every byte, alone and among others, as ICU converts it.
+TEST(GenuineDecoding, SingleByteCodePagesAsIcuConvertsThem) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<std::uint8_t>(i));
+  for (int i = 255; i >= 0; i -= 3) bytes.push_back(static_cast<std::uint8_t>(i));
+  const std::pair<const char*, const char*> codePages[] = {
+      {"1252", "windows-1252"},    {"1250", "windows-1250"}, {"1251", "windows-1251"},
+      {"1255", "windows-1255"},    {"874", "windows-874"},   {"437", "cp437"},
+      {"ISO-8859-1", "ISO-8859-1"}};
+  for (const auto& [codePage, name] : codePages) {
+    SCOPED_TRACE(codePage);
+    auto decoder = TextDecoder::ForCodePage(codePage);
+    ASSERT_TRUE(decoder.ok()) << decoder.status().description();
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &error);
+    ASSERT_TRUE(U_SUCCESS(error));
+    std::string expected(bytes.size() * 4, '\0');
+    expected.resize(static_cast<std::size_t>(ucnv_toAlgorithmic(
+        UCNV_UTF8, converter, expected.data(), static_cast<int32_t>(expected.size()),
+        reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()), &error)));
+    ucnv_close(converter);
+    ASSERT_TRUE(U_SUCCESS(error));
+    EXPECT_EQ(decoder.value()->Decode(bytes.data(), bytes.size()), expected);
+  }
 }
 
 TEST(GenuineDecoding, NullEmptyAndBitFields) {
