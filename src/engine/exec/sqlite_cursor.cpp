@@ -67,10 +67,16 @@ Status SqliteCursor::MoveNext() {
   if (statement_.Step()) {
     for (std::size_t i = 0; i < row_.size(); ++i) {
       JetType type = types_[i];
-      if (kindColumns_[i] >= 0)
-        type = TypeOfCode(sqlite3_column_int(statement_.get(), kindColumns_[i]));
+      int scale = scales_[i];
+      // A value whose kind the data decides: a DECIMAL's kind may carry the
+      // scale of the field it came from.
+      if (kindColumns_[i] >= 0) {
+        const int code = sqlite3_column_int(statement_.get(), kindColumns_[i]);
+        type = TypeOfCode(code);
+        if (scale < 0) scale = ScaleOfCode(code);
+      }
       row_[i] = ReadColumn(statement_.get(), static_cast<int>(i), type);
-      if (scales_[i] >= 0) row_[i] = WithDecimalScale(std::move(row_[i]), scales_[i]);
+      if (scale >= 0) row_[i] = WithDecimalScale(std::move(row_[i]), scale);
     }
     return Status::Ok();
   }

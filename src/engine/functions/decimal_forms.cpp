@@ -19,6 +19,10 @@ void ToDecimal(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (args.IsNull(0)) return sqlite3_result_null(context);
   const Value value = args.Read(0);
   std::optional<Decimal> d = DecimalOf(value);
+  if (!d && IsTextType(value.type()) && !ParseNumberText(value.AsText())) {
+    return args.FailWith("Data type mismatch: the text " + Quoted(value.AsText()) +
+                         " is no number to meet a DECIMAL.");
+  }
   if (!d) {
     return args.FailWith("The value " + VariantText(value) + " is beyond the range of DECIMAL.");
   }

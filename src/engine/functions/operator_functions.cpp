@@ -69,9 +69,20 @@ void ResultOf(sqlite3_context* context, const Result<Value>& result) {
   SetResult(context, result.value());
 }
 
+// The result as the SQL reads it: its value, or with `kindOnly` the type
+// code of its kind, for a result whose type the data decides and that
+// travels in its kind's form (a CURRENCY as ten-thousandths). A DECIMAL's
+// code carries `scale` (-1: none, it lists as its value).
+void ResultOf(sqlite3_context* context, const Result<Value>& result, bool kindOnly, int scale) {
+  if (!kindOnly || !result.ok()) return ResultOf(context, result);
+  sqlite3_result_int(context, ArgumentTypeCode(result.value().type(), scale));
+}
+
 // jet_chain(operators, x1, ..., xn, k1, ..., kn): x1 op1 x2 op2 ... xn,
 // applied left to right as Jet evaluates a chain of one precedence level,
 // each operand read as its kind ki (a pack's operands in their place).
+// jet_chain_kind, of the same arguments, answers the type code of its kind.
+template <bool kindOnly>
 void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
   std::vector<Value> operands;
   if (argc < 1 || !ReadOperands(context, argc, argv, 1, operands)) return;
@@ -80,17 +91,15 @@ void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (codes == nullptr || links + 1 != operands.size()) {
     return sqlite3_result_error(context, "Malformed operator chain.", -1);
   }
-  Value result = std::move(operands[0]);
-  for (std::size_t i = 0; i < links; ++i) {
+  Result<Value> result = std::move(operands[0]);
+  for (std::size_t i = 0; i < links && result.ok(); ++i) {
     ast::Op op = ast::Op::add;
     if (!sql::OpOfChainCode(static_cast<char>(codes[i]), op)) {
       return sqlite3_result_error(context, "Malformed operator chain.", -1);
     }
-    Result<Value> next = ApplyOperator(op, result, operands[i + 1]);
-    if (!next.ok()) return ResultOf(context, next);
-    result = std::move(next).value();
+    result = ApplyOperator(op, result.value(), operands[i + 1]);
   }
-  SetResult(context, result);
+  ResultOf(context, result, kindOnly, -1);
 }
 
 // jet_pack('', x1, ..., xn, k1, ..., kn): the operands as one pack
@@ -107,11 +116,29 @@ void Pack(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_result_blob64(context, pack.data(), pack.size(), SQLITE_TRANSIENT);
 }
 
-// jet_neg(x, k) and jet_not(x, k): unary minus and Not of x read as kind k.
-template <ast::Op op>
+// jet_neg(x, k) and jet_not(x, k): unary minus and Not of x read as kind k;
+// jet_neg_kind(x, k): the type code of the kind of -x, a DECIMAL's with the
+// scale of x's, as -x of a DECIMAL field keeps its field's.
+template <ast::Op op, bool kindOnly = false>
 void Unary(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (argc != 2) return sqlite3_result_error(context, "Malformed operator call.", -1);
-  ResultOf(context, ApplyUnaryOperator(op, ReadValue(argv[0], TypeOfCode(KindCode(argv[1])))));
+  const int code = KindCode(argv[1]);
+  ResultOf(context, ApplyUnaryOperator(op, ReadValue(argv[0], TypeOfCode(code))), kindOnly,
+           ScaleOfCode(code));
+}
+
+// jet_plain(x, k): x read as kind k; a CURRENCY or DECIMAL as its REAL
+// amount, any other value as it travels.
+void Plain(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc != 2) return sqlite3_result_error(context, "Malformed operator call.", -1);
+  const Value value = ReadValue(argv[0], TypeOfCode(KindCode(argv[1])));
+  if (value.type() == JetType::jetCurrency) {
+    return sqlite3_result_double(context, static_cast<double>(value.CurrencyUnits()) / 10000.0);
+  }
+  if (value.type() == JetType::jetDecimal) {
+    return sqlite3_result_double(context, value.AsDecimal().ToDouble());
+  }
+  sqlite3_result_value(context, argv[0]);
 }
 
 // jet_text(value, typeCode): the value's text form as its static type reads.
@@ -147,7 +174,11 @@ void Like(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 const FunctionImpl kOperators[] = {
     {.sqliteName = sql::kChainFunction,
-     .scalar = Chain,
+     .scalar = Chain<false>,
+     .operatorName = "chain",
+     .operatorArgCount = -1},
+    {.sqliteName = kChainKind,
+     .scalar = Chain<true>,
      .operatorName = "chain",
      .operatorArgCount = -1},
     {.sqliteName = kPack, .scalar = Pack, .operatorName = "chain", .operatorArgCount = -1},
@@ -155,10 +186,15 @@ const FunctionImpl kOperators[] = {
      .scalar = Unary<ast::Op::negate>,
      .operatorName = "-",
      .operatorArgCount = 2},
+    {.sqliteName = kNegateKind,
+     .scalar = Unary<ast::Op::negate, true>,
+     .operatorName = "-",
+     .operatorArgCount = 2},
     {.sqliteName = sql::OperatorOf(ast::Op::logicalNot).sqlFunction,
      .scalar = Unary<ast::Op::logicalNot>,
      .operatorName = "Not",
      .operatorArgCount = 2},
+    {.sqliteName = kPlain, .scalar = Plain, .operatorName = "=", .operatorArgCount = 2},
     {.sqliteName = kText, .scalar = TextOf, .operatorName = "&", .operatorWithTypes = true},
     {.sqliteName = kLike, .scalar = Like, .operatorName = "Like"},
 };

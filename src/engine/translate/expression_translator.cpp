@@ -101,9 +101,7 @@ std::vector<std::string> Compared(std::span<const Operand* const> operands) {
   const JetType form = ComparisonForm(types);
   std::vector<std::string> sql;
   sql.reserve(operands.size());
-  for (const Operand* o : operands) {
-    sql.push_back(form == JetType::jetVariant ? AsValue(*o) : InForm(AsValue(*o), o->type, form));
-  }
+  for (const Operand* o : operands) sql.push_back(InForm(AsValue(*o), o->type, form, o->kind));
   return sql;
 }
 
@@ -135,6 +133,22 @@ std::string KindSql(const Operand& o) {
 std::string TextOperand(const Operand& o) {
   if (IsTextType(o.type) || o.type == JetType::jetNull) return o.sql;
   return std::string(functions::kText) + "(" + AsValue(o) + ", " + KindSql(o) + ")";
+}
+
+// The most SQL one expression may take written out. A value whose type the
+// data decides goes with the SQL of its kind, and where its kind must be
+// known (compared with a CURRENCY, in a chain) both are written out, so each
+// level of such values nested in each other may double the SQL; the bound
+// keeps a statement's translation within what SQLite prepares at once, far
+// above anything a statement of Jet's size needs otherwise.
+constexpr std::size_t kMaxExpressionSql = std::size_t{4} << 20;
+
+Status TooLong() {
+  return Status::Syntax(
+      "The statement is too complex: written out for the database file, one of its expressions "
+      "would take more than " +
+      std::to_string(kMaxExpressionSql) +
+      " characters; nest fewer values whose type the data decides in each other.");
 }
 
 Status Mismatch(const ast::Expr& expr, JetType a, JetType b) {
@@ -315,6 +329,7 @@ Result<Operand> ExpressionTranslator::Translate(const ast::Expr& expr) {
     return Status::Internal("Unknown expression kind.");
   }();
   if (!result.ok()) return result;
+  if (result->sql.size() + result->kind.size() > kMaxExpressionSql) return TooLong();
   return Grouped(std::move(result).value());
 }
 
@@ -424,14 +439,17 @@ Result<Operand> ExpressionTranslator::Unary(const ast::Expr& expr) {
   Operand a = std::move(operand).value();
   const std::string function(sql::OperatorOf(expr.op).sqlFunction);
   switch (expr.op) {
-    case ast::Op::negate:
-      // A DECIMAL's negation keeps its scale.
-      return Operand{function + "(" + AsValue(a) + ", " + KindSql(a) + ")",
-                     NegateType(a.type),
-                     Form::value,
-                     a.ungrouped,
-                     {},
-                     NegateType(a.type) == JetType::jetDecimal ? a.scale : -1};
+    case ast::Op::negate: {
+      // A DECIMAL's negation keeps its scale; one whose type the data
+      // decides goes with the kind of its result.
+      const std::string arguments = "(" + AsValue(a) + ", " + KindSql(a) + ")";
+      Operand negated{function + arguments, NegateType(a.type), Form::value, a.ungrouped};
+      if (negated.type == JetType::jetDecimal) negated.scale = a.scale;
+      if (negated.type == JetType::jetVariant && !a.kind.empty()) {
+        negated.kind = functions::kNegateKind + arguments;
+      }
+      return negated;
+    }
     case ast::Op::logicalNot:
       if (TruthLike(a))
         return Operand{"(NOT " + a.sql + ")", JetType::jetLong, Form::truth, a.ungrouped};
@@ -597,9 +615,16 @@ Result<Operand> ExpressionTranslator::Fold(const ast::Expr& expr,
     }
     items.emplace_back(AsValue(args[i]), KindSql(args[i]));
   }
-  return Operand{std::string(sql::kChainFunction) + "('" + codes + "', " +
-                     FoldArguments(std::move(items)) + ")",
-                 type, Form::value, FirstUngroupedOf(args)};
+  const std::string arguments = "('" + codes + "', " + FoldArguments(std::move(items)) + ")";
+  Operand result{std::string(sql::kChainFunction) + arguments, type, Form::value,
+                 FirstUngroupedOf(args)};
+  // A result whose type the data decides (a CURRENCY chosen by IIf, plus one)
+  // goes with its kind, found by the same chain; unless asking again may
+  // answer differently (Rnd).
+  if (type == JetType::jetVariant && Deterministic(result.sql)) {
+    result.kind = functions::kChainKind + arguments;
+  }
+  return result;
 }
 
 Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {

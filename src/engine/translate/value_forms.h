@@ -24,8 +24,11 @@ namespace engine::translate {
 // The SQL of a value of type `from` in the form in which values of type `to`
 // travel (a LONG as ten-thousandths for a CURRENCY, a CURRENCY as its amount
 // for a DOUBLE or a value whose type the data decides); `sql` unchanged when
-// the two forms are one.
-std::string InForm(const std::string& sql, JetType from, JetType to);
+// the two forms are one. `kind`, when not empty, is the SQL of each value's
+// own kind (a value whose type the data decides, a CURRENCY among them as
+// ten-thousandths): such a value becomes a DECIMAL by its kind, or for any
+// other `to` its plain form (a CURRENCY or DECIMAL as its REAL amount).
+std::string InForm(const std::string& sql, JetType from, JetType to, const std::string& kind = {});
 
 // The type whose form values of these types take to be compared (in =, <,
 // IN, BETWEEN, ...): DECIMAL when one is DECIMAL; CURRENCY when one is CURRENCY and the others are
