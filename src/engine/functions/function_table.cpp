@@ -13,6 +13,7 @@ namespace {
 using enum JetType;
 
 constexpr bool kTypes = true;  // the translator appends the arguments' type codes
+constexpr bool kKind = true;   // an aggregate with a companion that answers its kind
 
 // clang-format off
 const FunctionInfo kFunctions[] = {
@@ -105,12 +106,12 @@ const FunctionInfo kFunctions[] = {
     {"WeekdayName", "jet_weekdayname", 1, 3, false, Always<jetText>},
     // Aggregates
     {"Count", "jet_count", 1, 1, true, Always<jetLong>},
-    {"Sum", "jet_sum", 1, 1, true, SumType, kTypes},
-    {"Avg", "jet_avg", 1, 1, true, AvgType, kTypes},
-    {"Min", "jet_min", 1, 1, true, SameAsFirst, kTypes},
-    {"Max", "jet_max", 1, 1, true, SameAsFirst, kTypes},
-    {"First", "jet_first", 1, 1, true, SameAsFirst, kTypes},
-    {"Last", "jet_last", 1, 1, true, SameAsFirst, kTypes},
+    {"Sum", "jet_sum", 1, 1, true, SumType, kTypes, -1, kKind},
+    {"Avg", "jet_avg", 1, 1, true, AvgType, kTypes, -1, kKind},
+    {"Min", "jet_min", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
+    {"Max", "jet_max", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
+    {"First", "jet_first", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
+    {"Last", "jet_last", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
     {"StDev", "jet_stdev", 1, 1, true, Always<jetDouble>},
     {"StDevP", "jet_stdevp", 1, 1, true, Always<jetDouble>},
     {"Var", "jet_var", 1, 1, true, Always<jetDouble>},

@@ -47,7 +47,14 @@ struct FunctionInfo {
   // function in the form of the result type (a LONG that Nz answers for a
   // CURRENCY as a count of ten-thousandths).
   int resultArgsFrom = -1;
+  // For an aggregate that answers a value of its argument's kind (Sum, Min,
+  // First, ...): it has a companion, named with kKindSuffix, that takes the
+  // same arguments and answers the type code of its result's kind, for an
+  // argument whose type the data decides (Sum(Nz(c, 0))).
+  bool kindCompanion = false;
 };
+
+inline constexpr std::string_view kKindSuffix = "_kind";
 
 // The entry for a Jet function name, compared without regard to case; nullptr
 // for an unknown name.

@@ -86,7 +86,10 @@ JetType ArithmeticType(ast::Op op, JetType a, JetType b) {
 }
 
 JetType AvgType(ArgTypes args) {
-  if (!args.empty() && (args[0] == JetType::jetCurrency || args[0] == JetType::jetDecimal)) {
+  // The mean of values whose type the data decides takes the kind of their
+  // total (a CURRENCY's is one).
+  if (!args.empty() && (args[0] == JetType::jetCurrency || args[0] == JetType::jetDecimal ||
+                        args[0] == JetType::jetVariant)) {
     return args[0];
   }
   return JetType::jetDouble;

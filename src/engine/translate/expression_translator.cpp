@@ -676,22 +676,29 @@ Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
   // A function that takes types reads CURRENCY and DECIMAL in their own
   // forms; one that answers an argument as it is (Nz, Choose) gets its
   // arguments in the form of its result; any other, their amounts.
-  std::string sql = std::string(info->sqliteName) + "(";
+  std::string arguments = "(";
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) sql += ", ";
+    if (i > 0) arguments += ", ";
     if (info->wantsArgTypes) {
-      sql += AsValue(args[i]);
+      arguments += AsValue(args[i]);
     } else if (info->resultArgsFrom >= 0 && i >= static_cast<std::size_t>(info->resultArgsFrom)) {
-      sql += InFormOf(args[i], type, !kind.empty());
+      arguments += InFormOf(args[i], type, !kind.empty());
     } else {
-      sql += Plain(args[i]);
+      arguments += Plain(args[i]);
     }
   }
   if (info->wantsArgTypes) {
-    for (const Operand& arg : args) sql += ", " + KindSql(arg);
+    for (const Operand& arg : args) arguments += ", " + KindSql(arg);
   }
-  sql += ")";
-  if (info->aggregate) sql += Filter();
+  arguments += ")";
+  if (info->aggregate) arguments += Filter();
+  std::string sql = std::string(info->sqliteName) + arguments;
+  // An aggregate of values whose type the data decides (Sum(Nz(c, 0)))
+  // goes with the kind of its result, found by its companion.
+  if (type == JetType::jetVariant && info->kindCompanion && !args.empty() &&
+      !args[0].kind.empty()) {
+    kind = std::string(info->sqliteName) + std::string(functions::kKindSuffix) + arguments;
+  }
   if (info->aggregate) ungrouped.clear();
   // Min, Max, First, Last and Sum of a DECIMAL field keep its scale, as Abs does.
   int scale = -1;

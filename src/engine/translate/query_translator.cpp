@@ -68,6 +68,7 @@ struct OrderKey {
   // ORDER BY 2: the result field it sorts by (its index), whose column the
   // sort reads instead of computing the field again; -1 for an expression.
   int field = -1;
+  std::string kind;  // an expression's: the SQL of its kind, when the data decides it
 };
 
 // ORDER BY n with a whole number n sorts by the n-th field of the result, as
@@ -86,8 +87,12 @@ Status NoFieldAtPosition(const ast::Expr& expr, std::size_t fields) {
                           std::to_string(fields) + " field(s), counted from 1.");
 }
 
-std::string OrderTerm(const std::string& sql, JetType type, bool descending) {
-  std::string term = IsTextType(type) ? Collated(sql) : sql;
+// `kind`, when not empty, is the SQL of the kind of a value whose type the
+// data decides: such a value sorts in its plain form (a CURRENCY by its
+// amount, not its count of ten-thousandths).
+std::string OrderTerm(const std::string& sql, JetType type, bool descending,
+                      const std::string& kind = {}) {
+  std::string term = IsTextType(type) ? Collated(sql) : InForm(sql, type, type, kind);
   return descending ? term + " DESC" : term;
 }
 
@@ -118,6 +123,10 @@ class SelectTranslator {
   std::string Body(bool withKeys) const;
   // The result's columns, quoted: every field, then the kinds of those that have one.
   std::string OutputColumns() const;
+  // The quoted column of field i's kind; empty when its type is no data's.
+  std::string KindColumnOf(std::size_t i) const {
+    return items_[i].kind.empty() ? std::string() : QuoteIdentifier(KindColumnName(i));
+  }
   Result<std::string> WithTop(const std::string& body) const;
 
   const ast::Select& select_;
@@ -213,10 +222,13 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
       for (std::size_t i = 0; i < order_.size(); ++i) {
         if (i > 0) query.sql += ", ";
         const OrderKey& key = order_[i];
-        std::string sql = key.field >= 0
-                              ? QuoteIdentifier(ColumnName(static_cast<std::size_t>(key.field)))
-                              : key.sql;
-        query.sql += OrderTerm(sql, key.type, key.descending);
+        if (key.field >= 0) {
+          const auto field = static_cast<std::size_t>(key.field);
+          query.sql += OrderTerm(QuoteIdentifier(ColumnName(field)), key.type, key.descending,
+                                 KindColumnOf(field));
+        } else {
+          query.sql += OrderTerm(key.sql, key.type, key.descending, key.kind);
+        }
       }
     }
   }
@@ -268,7 +280,11 @@ Status SelectTranslator::Grouping(const std::vector<ast::OrderItem>* orderBy,
   for (const ast::ExprPtr& expr : select_.groupBy) {
     auto key = TranslateExpression(*expr, scope_, context_);
     if (!key.ok()) return key.status();
-    groupTerms_.push_back(IsTextType(key->type) ? Collated(key->sql) : key->sql);
+    // A value whose type the data decides groups by its plain form: a
+    // CURRENCY by its amount, not its count of ten-thousandths.
+    groupTerms_.push_back(IsTextType(key->type)
+                              ? Collated(key->sql)
+                              : InForm(key->sql, key->type, key->type, key->kind));
     groupKeys_.push_back(std::move(key->sql));
   }
   context_.grouped = grouped;
@@ -387,7 +403,7 @@ Status SelectTranslator::Order(const std::vector<ast::OrderItem>& orderBy) {
       }
       const Item& item = items_[static_cast<std::size_t>(*position)];
       order_.push_back(
-          OrderKey{item.sql, item.type, order.descending, static_cast<int>(*position)});
+          OrderKey{item.sql, item.type, order.descending, static_cast<int>(*position), {}});
       continue;
     }
     auto key = TranslateExpression(*order.expr, scope_, context_);
@@ -401,7 +417,8 @@ Status SelectTranslator::Order(const std::vector<ast::OrderItem>& orderBy) {
                                 "' conflicts with DISTINCT: it is no field of the result.");
       }
     }
-    order_.push_back(OrderKey{std::move(key->sql), key->type, order.descending});
+    order_.push_back(
+        OrderKey{std::move(key->sql), key->type, order.descending, -1, std::move(key->kind)});
   }
   return Status::Ok();
 }
@@ -454,7 +471,9 @@ std::string SelectTranslator::Body(bool withKeys) const {
   if (withKeys && !distinct_) {
     for (std::size_t i = 0; i < order_.size(); ++i) {
       if (order_[i].field >= 0) continue;  // sorted by the field's own column
-      sql += ", " + order_[i].sql + " AS " + QuoteIdentifier(KeyName(i));
+      // In its plain form, by which it sorts.
+      sql += ", " + InForm(order_[i].sql, order_[i].type, order_[i].type, order_[i].kind) + " AS " +
+             QuoteIdentifier(KeyName(i));
     }
   }
   if (!from_.empty()) sql += " FROM " + from_;
@@ -491,18 +510,24 @@ Result<std::string> SelectTranslator::WithTop(const std::string& body) const {
   std::string terms;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     std::string column;
+    std::string kind;
     if (order_[i].field >= 0) {
-      column = QuoteIdentifier(ColumnName(static_cast<std::size_t>(order_[i].field)));
+      const auto field = static_cast<std::size_t>(order_[i].field);
+      column = QuoteIdentifier(ColumnName(field));
+      kind = KindColumnOf(field);
     } else if (distinct_) {
       for (std::size_t j = 0; j < items_.size() && column.empty(); ++j) {
-        if (items_[j].sql == order_[i].sql) column = QuoteIdentifier(ColumnName(j));
+        if (items_[j].sql == order_[i].sql) {
+          column = QuoteIdentifier(ColumnName(j));
+          kind = KindColumnOf(j);
+        }
       }
       if (column.empty()) column = order_[i].sql;  // a constant
     } else {
-      column = QuoteIdentifier(KeyName(i));
+      column = QuoteIdentifier(KeyName(i));  // already in its plain form
     }
     if (i > 0) terms += ", ";
-    terms += OrderTerm(column, order_[i].type, order_[i].descending);
+    terms += OrderTerm(column, order_[i].type, order_[i].descending, kind);
   }
   std::string rank =
       order_.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (ORDER BY " + terms + ")";
@@ -550,7 +575,8 @@ Result<std::string> UnionOrder(const std::vector<ast::OrderItem>& orderBy,
                               ExpressionText(*order.expr) + "' is none.");
     }
     sql += sql.empty() ? " ORDER BY " : ", ";
-    sql += OrderTerm(QuoteIdentifier(found->sqlName), found->type, order.descending);
+    sql += OrderTerm(QuoteIdentifier(found->sqlName), found->type, order.descending,
+                     found->kindSqlName.empty() ? "" : QuoteIdentifier(found->kindSqlName));
   }
   return sql;
 }
