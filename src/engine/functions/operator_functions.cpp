@@ -11,6 +11,7 @@
 
 #include "engine/functions/function_args.h"
 #include "engine/functions/function_impl.h"
+#include "engine/functions/function_table.h"
 #include "engine/functions/like_pattern.h"
 #include "engine/functions/operator_rules.h"
 #include "engine/functions/operators.h"
@@ -141,6 +142,20 @@ void Plain(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_result_value(context, argv[0]);
 }
 
+// jet_result_kind('Name', k1, ..., kn).
+void ResultKind(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  const unsigned char* name = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+  const FunctionInfo* info =
+      name == nullptr ? nullptr : FindFunction(reinterpret_cast<const char*>(name));
+  if (info == nullptr || info->resultType == nullptr) {
+    return sqlite3_result_int(context, static_cast<int>(JetType::jetVariant));
+  }
+  std::vector<JetType> kinds;
+  kinds.reserve(static_cast<std::size_t>(argc - 1));
+  for (int i = 1; i < argc; ++i) kinds.push_back(TypeOfCode(KindCode(argv[i])));
+  sqlite3_result_int(context, static_cast<int>(info->resultType(kinds)));
+}
+
 // jet_text(value, typeCode): the value's text form as its static type reads.
 void TextOf(sqlite3_context* context, int argc, sqlite3_value** argv) {
   FunctionArgs args(context, argc, argv);
@@ -195,6 +210,10 @@ const FunctionImpl kOperators[] = {
      .operatorName = "Not",
      .operatorArgCount = 2},
     {.sqliteName = kPlain, .scalar = Plain, .operatorName = "=", .operatorArgCount = 2},
+    {.sqliteName = kResultKind,
+     .scalar = ResultKind,
+     .operatorName = "kind",
+     .operatorArgCount = -1},
     {.sqliteName = kText, .scalar = TextOf, .operatorName = "&", .operatorWithTypes = true},
     {.sqliteName = kLike, .scalar = Like, .operatorName = "Like"},
 };

@@ -23,5 +23,9 @@ inline constexpr const char* kNegateKind = "jet_neg_kind";
 // amount, any other value as it is; how a value whose type the data decides
 // is compared where no DECIMAL is.
 inline constexpr const char* kPlain = "jet_plain";
+// jet_result_kind('Name', k1, ..., kn): the type code of the kind of what the
+// Jet function Name answers for arguments of kinds k1 ... kn, by the same
+// rule that gives its static type; for a result whose type the data decides.
+inline constexpr const char* kResultKind = "jet_result_kind";
 
 }  // namespace engine::functions

@@ -71,6 +71,10 @@ Result<std::vector<CrosstabColumn>> TranslateCrosstabColumns(const ast::Transfor
   auto pivot = TranslateExpression(*transform.pivot, scope, context);
   context.RestoreSelectState(saved);
   if (!pivot.ok()) return pivot.status();
+  // A pivot whose type the data decides pivots on its plain values (a
+  // CURRENCY's amount, not its count of ten-thousandths).
+  pivot->sql = InForm(pivot->sql, pivot->type, pivot->type, pivot->kind);
+  pivot->kind.clear();
 
   std::vector<Value> values;
   if (transform.pivotIn.empty()) {

@@ -83,7 +83,9 @@ std::string TypeCode(JetType type) { return std::to_string(static_cast<int>(type
 
 // The value for a function that reads numbers as they are (no types): a
 // CURRENCY or DECIMAL as its REAL amount.
-std::string Plain(const Operand& o) { return InForm(AsValue(o), o.type, JetType::jetDouble); }
+std::string Plain(const Operand& o) {
+  return InForm(AsValue(o), o.type, JetType::jetDouble, o.kind);
+}
 
 // The operand's value where a value of type `to` stands: in that type's form,
 // unless `to` is jetVariant and each value's kind goes beside it, which then
@@ -673,6 +675,15 @@ Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
   JetType type =
       info->resultType != nullptr ? info->resultType(std::span(types)) : JetType::jetVariant;
   std::string kind = type == JetType::jetVariant ? ChosenKind(*info, args) : std::string();
+  bool kindedArgument = false;
+  for (const Operand& arg : args) kindedArgument = kindedArgument || !arg.kind.empty();
+  if (type == JetType::jetVariant && kind.empty() && kindedArgument && !info->aggregate) {
+    // The result's kind follows from its arguments' kinds (Int of a
+    // CURRENCY is one), as its static type from their types.
+    kind = std::string(functions::kResultKind) + "('" + std::string(info->jetName) + "'";
+    for (const Operand& arg : args) kind += ", " + KindSql(arg);
+    kind += ")";
+  }
   // A function that takes types reads CURRENCY and DECIMAL in their own
   // forms; one that answers an argument as it is (Nz, Choose) gets its
   // arguments in the form of its result; any other, their amounts.
@@ -914,26 +925,37 @@ std::string ExpressionTranslator::ComparedWithField(const Operand& operand,
   ResultField& field = query.fields[0];
   const JetType types[] = {operand.type, field.type};
   const JetType form = ComparisonForm(types);
-  if (form == JetType::jetVariant) return AsValue(operand);
+  if (form == JetType::jetVariant && operand.kind.empty() && field.kindSqlName.empty()) {
+    return AsValue(operand);
+  }
   const std::string alias = QuoteIdentifier(context_.NewAlias());
   const std::string column = alias + "." + QuoteIdentifier(field.sqlName);
-  const std::string converted = InForm(column, field.type, form);
+  const std::string fieldKind =
+      field.kindSqlName.empty() ? "" : alias + "." + QuoteIdentifier(field.kindSqlName);
+  const std::string converted = InForm(column, field.type, form, fieldKind);
   if (converted != column) {
     query.sql = "SELECT " + converted + " AS " + QuoteIdentifier(field.sqlName) + " FROM (" +
                 query.sql + ") AS " + alias;
   }
-  return InForm(AsValue(operand), operand.type, form);
+  return InForm(AsValue(operand), operand.type, form, operand.kind);
 }
 
 // The value of a subquery's one record; more than one record fails the
-// statement, as in Jet.
+// statement, as in Jet. A value whose type the data decides comes in its
+// plain form (a CURRENCY as its amount), read by its storage class: its
+// kind would take the subquery a second time.
 Result<Operand> ExpressionTranslator::Subquery(const ast::Expr& expr) {
   auto query = OneFieldQuery(expr);
   if (!query.ok()) return query.status();
   std::string alias = QuoteIdentifier(context_.NewAlias());
-  return Operand{"(SELECT " + std::string(functions::kSingleRecord) + "(" + alias + "." +
-                     QuoteIdentifier(query->fields[0].sqlName) + ") FROM (SELECT * FROM (" +
-                     query->sql + ") LIMIT 2) AS " + alias + ")",
+  const ResultField& field = query->fields[0];
+  const std::string column = alias + "." + QuoteIdentifier(field.sqlName);
+  const std::string value = field.kindSqlName.empty()
+                                ? column
+                                : InForm(column, field.type, field.type,
+                                         alias + "." + QuoteIdentifier(field.kindSqlName));
+  return Operand{"(SELECT " + std::string(functions::kSingleRecord) + "(" + value +
+                     ") FROM (SELECT * FROM (" + query->sql + ") LIMIT 2) AS " + alias + ")",
                  query->fields[0].type,
                  Form::value,
                  {},
