@@ -551,8 +551,12 @@ Result<std::string> SelectTranslator::WithTop(const std::string& body) const {
 
 bool IsSimpleSelect(const ast::Select& select) { return !select.top.has_value(); }
 
+// The ORDER BY of a union over its result fields. A compound SELECT sorts
+// only by its columns as they are, so a field whose type the data decides,
+// which sorts in its plain form, sets `sortsOutside`: the union is then
+// sorted as a query of its own.
 Result<std::string> UnionOrder(const std::vector<ast::OrderItem>& orderBy,
-                               const std::vector<ResultField>& fields) {
+                               const std::vector<ResultField>& fields, bool& sortsOutside) {
   std::string sql;
   for (const ast::OrderItem& order : orderBy) {
     if (order.expr == nullptr) return Status::Internal("A malformed ORDER BY.");
@@ -577,6 +581,7 @@ Result<std::string> UnionOrder(const std::vector<ast::OrderItem>& orderBy,
     sql += sql.empty() ? " ORDER BY " : ", ";
     sql += OrderTerm(QuoteIdentifier(found->sqlName), found->type, order.descending,
                      found->kindSqlName.empty() ? "" : QuoteIdentifier(found->kindSqlName));
+    sortsOutside = sortsOutside || !found->kindSqlName.empty();
   }
   return sql;
 }
@@ -664,8 +669,10 @@ Result<TranslatedQuery> TranslateUnion(const ast::Query& query, const Scope* par
                                                      : "SELECT * FROM (" + members[i].sql + ")";
     }
   }
-  auto order = UnionOrder(query.orderBy, result.fields);
+  bool sortsOutside = false;
+  auto order = UnionOrder(query.orderBy, result.fields, sortsOutside);
   if (!order.ok()) return order.status();
+  if (sortsOutside) result.sql = "SELECT * FROM (" + result.sql + ")";
   result.sql += *order;
   return result;
 }
