@@ -1,5 +1,7 @@
 #include "engine/exec/working_copy.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/catalog/catalog_store.h"
@@ -120,13 +122,84 @@ catalog::Table CopiedShape(const catalog::Table& table) {
   return shape;
 }
 
-std::string InsertSql(const std::string& schema, const catalog::Table& table) {
-  std::string sql = "INSERT INTO " + QuoteQualified(schema, table.sqliteName) + " VALUES (";
-  for (std::size_t i = 1; i <= table.columns.size(); ++i) {
-    sql += (i > 1 ? ", ?" : "?") + std::to_string(i);
-  }
-  return sql + ")";
+// A file's rows go into the copy this many at a time, one statement a batch
+// (fewer for a table of many fields): what each statement costs apart from
+// its rows (its cursor, the search for the table's last rowid, its end) is
+// then paid once a batch.
+constexpr std::size_t kRowsPerInsert = 16;
+constexpr std::size_t kValuesPerInsert = 512;
+
+std::size_t RowsPerInsert(const catalog::Table& table) {
+  return std::clamp<std::size_t>(kValuesPerInsert / table.columns.size(), 1, kRowsPerInsert);
 }
+
+// INSERT of `rows` records, their values numbered in order.
+std::string InsertSql(const std::string& schema, const catalog::Table& table, std::size_t rows) {
+  std::string sql = "INSERT INTO " + QuoteQualified(schema, table.sqliteName) + " VALUES ";
+  std::size_t number = 0;
+  for (std::size_t row = 0; row < rows; ++row) {
+    sql += row > 0 ? ", (" : "(";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+      sql += (i > 0 ? ", ?" : "?") + std::to_string(++number);
+    }
+    sql += ")";
+  }
+  return sql;
+}
+
+// Stores the rows of a copied table a batch at a time: the caller fills the
+// row that Next gives and calls Add; Finish stores what is left. A failure
+// answers SQLite's description; the statement's savepoint undoes it.
+class BatchedInsert {
+ public:
+  BatchedInsert(Connection& connection, const std::string& schema, const catalog::Table& table)
+      : connection_(connection), schema_(schema), table_(table), pending_(RowsPerInsert(table)) {}
+
+  genuine::Row& Next() { return pending_[held_]; }
+
+  Status Add() {
+    if (++held_ < pending_.size()) return Status::Ok();
+    if (!batch_) {
+      auto prepared = Prepare(pending_.size());
+      if (!prepared.ok()) return prepared.status();
+      batch_.emplace(std::move(prepared).value());
+    }
+    held_ = 0;
+    return Store(*batch_, 0, pending_.size());
+  }
+
+  // The last rows, one at a time.
+  Status Finish() {
+    if (held_ == 0) return Status::Ok();
+    auto single = Prepare(1);
+    if (!single.ok()) return single.status();
+    for (std::size_t row = 0; row < held_; ++row) ENGINE_RETURN_IF_ERROR(Store(*single, row, 1));
+    held_ = 0;
+    return Status::Ok();
+  }
+
+ private:
+  Result<sqlite::PreparedStatement> Prepare(std::size_t rows) {
+    return connection_.PrepareUncached(InsertSql(schema_, table_, rows), "copying rows");
+  }
+
+  Status Store(sqlite::PreparedStatement& insert, std::size_t first, std::size_t count) {
+    int number = 0;
+    for (std::size_t row = first; row < first + count; ++row) {
+      for (const Value& value : pending_[row]) BindValue(insert.get(), ++number, value);
+    }
+    Status stored = insert.Run();
+    insert.Reset();
+    return stored;
+  }
+
+  Connection& connection_;
+  const std::string& schema_;
+  const catalog::Table& table_;
+  std::vector<genuine::Row> pending_;  // the rows read and not yet stored
+  std::size_t held_ = 0;
+  std::optional<sqlite::PreparedStatement> batch_;
+};
 
 }  // namespace
 
@@ -226,13 +299,14 @@ Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& 
   const catalog::Table shape = CopiedShape(table);
   Status created = connection_.Exec(SqliteTableSql(shape, {}, schema_));
   if (!created.ok()) return failed(created.description());
-  auto insert = connection_.PrepareUncached(InsertSql(schema_, table), "copying a row");
-  if (!insert.ok()) return failed(insert.status().description());
+  BatchedInsert insert(connection_, schema_, table);
   const catalog::Column* rowid = RowidColumn(shape);
   const auto rowidAt = rowid != nullptr ? static_cast<std::size_t>(rowid - shape.columns.data())
                                         : table.columns.size();
   Status read = reader_->ForEachRow(source, [&](const genuine::Row& row) -> Status {
     if (row.size() != table.columns.size()) return failed("a row has the wrong number of fields.");
+    genuine::Row& kept = insert.Next();
+    kept = row;
     for (std::size_t i = 0; i < row.size(); ++i) {
       const Value& value = row[i];
       const catalog::Column& column = table.columns[i];
@@ -245,17 +319,18 @@ Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& 
         StoreTarget target{JetType::jetDecimal, 0, false, column.name};
         target.precision = column.precision;
         target.scale = column.scale;
-        auto kept = ConvertForStore(value, target);
-        if (!kept.ok()) return failed(kept.status().description());
-        BindValue(insert->get(), static_cast<int>(i + 1), *kept);
-        continue;
+        auto converted = ConvertForStore(value, target);
+        if (!converted.ok()) return failed(converted.status().description());
+        kept[i] = std::move(converted).value();
       }
-      BindValue(insert->get(), static_cast<int>(i + 1), value);
     }
-    Status stored = insert->Run();
-    insert->Reset();
+    Status stored = insert.Add();
     return stored.ok() ? stored : failed(stored.description());
   });
+  if (read.ok()) {
+    read = insert.Finish();
+    if (!read.ok()) return failed(read.description());
+  }
   return read;
 }
 
