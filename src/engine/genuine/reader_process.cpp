@@ -329,6 +329,7 @@ void ReaderProcess::CloseChannels() {
 }
 
 Status ReaderProcess::Send(std::string_view request) {
+  if (awaited_) return Status::Internal("A request was sent before the last one was answered.");
   // A child that is gone before it took the request (killed from outside
   // while it waited) is replaced once.
   for (int attempt = 0; attempt < 2; ++attempt) {
