@@ -1,23 +1,20 @@
 #include "engine/exec/working_copy.h"
 
-#include <algorithm>
-#include <optional>
 #include <utility>
 
 #include "engine/catalog/catalog_store.h"
 #include "engine/catalog/sqlite_names.h"
+#include "engine/exec/batched_insert.h"
 #include "engine/exec/schema_rules.h"
 #include "engine/exec/table_sql.h"
 #include "engine/sql/parser.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/values/conversion.h"
-#include "engine/values/sqlite_value.h"
 
 namespace engine::exec {
 
 using sqlite::Connection;
 using sqlite::QuoteIdentifier;
-using sqlite::QuoteQualified;
 
 namespace {
 
@@ -121,85 +118,6 @@ catalog::Table CopiedShape(const catalog::Table& table) {
   for (catalog::Index& index : shape.indexes) index.rowidKey = FitsRowid(shape, index);
   return shape;
 }
-
-// A file's rows go into the copy this many at a time, one statement a batch
-// (fewer for a table of many fields): what each statement costs apart from
-// its rows (its cursor, the search for the table's last rowid, its end) is
-// then paid once a batch.
-constexpr std::size_t kRowsPerInsert = 16;
-constexpr std::size_t kValuesPerInsert = 512;
-
-std::size_t RowsPerInsert(const catalog::Table& table) {
-  return std::clamp<std::size_t>(kValuesPerInsert / table.columns.size(), 1, kRowsPerInsert);
-}
-
-// INSERT of `rows` records, their values numbered in order.
-std::string InsertSql(const std::string& schema, const catalog::Table& table, std::size_t rows) {
-  std::string sql = "INSERT INTO " + QuoteQualified(schema, table.sqliteName) + " VALUES ";
-  std::size_t number = 0;
-  for (std::size_t row = 0; row < rows; ++row) {
-    sql += row > 0 ? ", (" : "(";
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-      sql += (i > 0 ? ", ?" : "?") + std::to_string(++number);
-    }
-    sql += ")";
-  }
-  return sql;
-}
-
-// Stores the rows of a copied table a batch at a time: the caller fills the
-// row that Next gives and calls Add; Finish stores what is left. A failure
-// answers SQLite's description; the statement's savepoint undoes it.
-class BatchedInsert {
- public:
-  BatchedInsert(Connection& connection, const std::string& schema, const catalog::Table& table)
-      : connection_(connection), schema_(schema), table_(table), pending_(RowsPerInsert(table)) {}
-
-  genuine::Row& Next() { return pending_[held_]; }
-
-  Status Add() {
-    if (++held_ < pending_.size()) return Status::Ok();
-    if (!batch_) {
-      auto prepared = Prepare(pending_.size());
-      if (!prepared.ok()) return prepared.status();
-      batch_.emplace(std::move(prepared).value());
-    }
-    held_ = 0;
-    return Store(*batch_, 0, pending_.size());
-  }
-
-  // The last rows, one at a time.
-  Status Finish() {
-    if (held_ == 0) return Status::Ok();
-    auto single = Prepare(1);
-    if (!single.ok()) return single.status();
-    for (std::size_t row = 0; row < held_; ++row) ENGINE_RETURN_IF_ERROR(Store(*single, row, 1));
-    held_ = 0;
-    return Status::Ok();
-  }
-
- private:
-  Result<sqlite::PreparedStatement> Prepare(std::size_t rows) {
-    return connection_.PrepareUncached(InsertSql(schema_, table_, rows), "copying rows");
-  }
-
-  Status Store(sqlite::PreparedStatement& insert, std::size_t first, std::size_t count) {
-    int number = 0;
-    for (std::size_t row = first; row < first + count; ++row) {
-      for (const Value& value : pending_[row]) BindValue(insert.get(), ++number, value);
-    }
-    Status stored = insert.Run();
-    insert.Reset();
-    return stored;
-  }
-
-  Connection& connection_;
-  const std::string& schema_;
-  const catalog::Table& table_;
-  std::vector<genuine::Row> pending_;  // the rows read and not yet stored
-  std::size_t held_ = 0;
-  std::optional<sqlite::PreparedStatement> batch_;
-};
 
 }  // namespace
 
@@ -305,7 +223,7 @@ Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& 
                                         : table.columns.size();
   Status read = reader_->ForEachRow(source, [&](const genuine::Row& row) -> Status {
     if (row.size() != table.columns.size()) return failed("a row has the wrong number of fields.");
-    genuine::Row& kept = insert.Next();
+    std::vector<Value>& kept = insert.Next();
     kept = row;
     for (std::size_t i = 0; i < row.size(); ++i) {
       const Value& value = row[i];
