@@ -15,7 +15,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "engine/functions/latin_weights.h"
@@ -44,15 +43,26 @@ class GeneralCollator {
 
  private:
   explicit GeneralCollator(UCollator* collator);
-  const std::array<std::uint8_t, 128>& AsciiRanks() const;
-  const LatinWeights& Latin() const;
+  // Both tables are built on first use; the test of that stays inline, as
+  // every comparison asks it.
+  const std::array<std::uint8_t, 128>& AsciiRanks() const {
+    if (!asciiRanksBuilt_) BuildAsciiRanks();
+    return asciiRank_;
+  }
+  const LatinWeights& Latin() const {
+    if (latin_ == nullptr) BuildLatin();
+    return *latin_;
+  }
+  void BuildAsciiRanks() const;
+  void BuildLatin() const;
   int CompareAscii(std::string_view a, std::string_view b) const;
 
   UCollator* collator_;
   // The rank of each ASCII character in the collation order; 0 for a
   // character that the collation ignores entirely (control characters).
   // Built on first use: a run that compares no text never pays for it.
-  mutable std::optional<std::array<std::uint8_t, 128>> asciiRank_;
+  mutable std::array<std::uint8_t, 128> asciiRank_{};
+  mutable bool asciiRanksBuilt_ = false;
   mutable std::unique_ptr<LatinWeights> latin_;
 };
 

@@ -177,6 +177,12 @@ LatinWeights::LatinWeights(const UCollator* collator) : entries_(kEnd) {
 
 bool LatinWeights::Covers(std::string_view text) const {
   for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (!covered_[lead]) return false;
+      ++i;
+      continue;
+    }
     const Decoded decoded = DecodeAt(text, i);
     if (decoded.length == 0 || !covered_[decoded.c]) return false;
     i += decoded.length;
@@ -221,8 +227,7 @@ class LatinWeights::Cursor {
   std::size_t pending_ = 0;
 };
 
-bool LatinWeights::GoesOnNoContraction(std::string_view text) const {
-  if (text.empty()) return true;
+bool LatinWeights::OtherGoesOnNoContraction(std::string_view text) const {
   const Decoded decoded = DecodeAt(text, 0);
   return decoded.length != 0 && covered_[decoded.c] && !continuing_[decoded.c];
 }

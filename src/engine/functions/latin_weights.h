@@ -41,8 +41,14 @@ class LatinWeights {
   bool Covers(std::string_view text) const;
   // True when `text` is empty or begins with a covered character that
   // never goes on a contraction begun by another: then no text before it
-  // can change its weights.
-  bool GoesOnNoContraction(std::string_view text) const;
+  // can change its weights. Inline for an ASCII start, the common case of
+  // every comparison.
+  bool GoesOnNoContraction(std::string_view text) const {
+    if (text.empty()) return true;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return covered_[lead] && !continuing_[lead];
+    return OtherGoesOnNoContraction(text);
+  }
 
  private:
   static constexpr std::size_t kMaxWeights = 4;
@@ -56,6 +62,8 @@ class LatinWeights {
   class Cursor;
   // True when `text` is empty or begins with a covered character.
   bool CoveredAtStart(std::string_view text) const;
+  // GoesOnNoContraction for a text that begins with a byte from 0x80 up.
+  bool OtherGoesOnNoContraction(std::string_view text) const;
 
   std::vector<Entry> entries_;  // by code point
   std::array<bool, kEnd> covered_{};
