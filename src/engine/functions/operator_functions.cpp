@@ -62,28 +62,58 @@ void ResultOf(sqlite3_context* context, const Result<Value>& result) {
   SetResult(context, result.value());
 }
 
-// jet_chain(operators, x1, ..., xn, k1, ..., kn): x1 op1 x2 op2 ... xn,
-// applied left to right as Jet evaluates a chain of one precedence level,
-// each operand read as its kind ki (a pack's operands in their place).
-void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  std::vector<Value> operands;
-  if (argc < 1 || !ReadOperands(context, argc, argv, 1, operands)) return;
-  const unsigned char* codes = sqlite3_value_text(argv[0]);
-  const auto links = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
-  if (codes == nullptr || links + 1 != operands.size()) {
-    return sqlite3_result_error(context, "Malformed operator chain.", -1);
-  }
-  Value result = std::move(operands[0]);
+// Folds x1 op1 x2 op2 ... xn left to right, the operators given by their
+// chain codes, operand i given by operandAt(i), and sets the result.
+template <typename OperandAt>
+void Fold(sqlite3_context* context, const unsigned char* codes, std::size_t links,
+          OperandAt operandAt) {
+  Value result = operandAt(0);
   for (std::size_t i = 0; i < links; ++i) {
     ast::Op op = ast::Op::add;
     if (!sql::OpOfChainCode(static_cast<char>(codes[i]), op)) {
       return sqlite3_result_error(context, "Malformed operator chain.", -1);
     }
-    Result<Value> next = ApplyOperator(op, result, operands[i + 1]);
+    Result<Value> next = ApplyOperator(op, result, operandAt(i + 1));
     if (!next.ok()) return ResultOf(context, next);
     result = std::move(next).value();
   }
   SetResult(context, result);
+}
+
+bool AnyPack(int argc, sqlite3_value** argv, int first) {
+  const int n = (argc - first) / 2;
+  for (int i = 0; i < n; ++i) {
+    if (KindCode(argv[first + n + i]) == kPackKind) return true;
+  }
+  return false;
+}
+
+// jet_chain(operators, x1, ..., xn, k1, ..., kn): x1 op1 x2 op2 ... xn,
+// applied left to right as Jet evaluates a chain of one precedence level,
+// each operand read as its kind ki (a pack's operands in their place).
+// Without a pack the operands are read as the fold takes them, with no
+// vector made: most chains are one operator of two fields or literals.
+void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc < 1) return sqlite3_result_error(context, "Malformed operator chain.", -1);
+  const unsigned char* codes = sqlite3_value_text(argv[0]);
+  const auto links = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
+  const int count = argc - 1;
+  if (count >= 2 && count % 2 == 0 && !AnyPack(argc, argv, 1)) {
+    const int n = count / 2;
+    if (codes == nullptr || links + 1 != static_cast<std::size_t>(n)) {
+      return sqlite3_result_error(context, "Malformed operator chain.", -1);
+    }
+    return Fold(context, codes, links, [&](std::size_t i) {
+      const int at = 1 + static_cast<int>(i);
+      return ReadValue(argv[at], TypeOfCode(KindCode(argv[at + n])));
+    });
+  }
+  std::vector<Value> operands;
+  if (!ReadOperands(context, argc, argv, 1, operands)) return;
+  if (codes == nullptr || links + 1 != operands.size()) {
+    return sqlite3_result_error(context, "Malformed operator chain.", -1);
+  }
+  Fold(context, codes, links, [&](std::size_t i) { return std::move(operands[i]); });
 }
 
 // jet_pack('', x1, ..., xn, k1, ..., kn): the operands as one pack
