@@ -65,7 +65,7 @@ void GeneralCollator::BuildAsciiRanks() const {
   asciiRanksBuilt_ = true;
 }
 
-void GeneralCollator::BuildLatin() const { latin_ = std::make_unique<LatinWeights>(collator_); }
+void GeneralCollator::BuildLatin() const { latin_ = LatinWeights::For(collator_); }
 
 // Both texts are ASCII: compare the sequences of ranks, skipping ignorable
 // characters, the shorter sequence first when one is a prefix of the other.

@@ -6,10 +6,11 @@
 // connection. Strings made only of ASCII characters are compared through a
 // table of ICU's own ranks for those characters, and strings written in the
 // Latin letters through a table of ICU's weights for them (LatinWeights),
-// both built from the collator the first time they are needed, so the
-// common cases avoid ICU's UTF-8 iteration; the result is the same as
-// ICU's. Other text goes to ICU. Ill-formed UTF-8 compares as if each bad
-// byte were U+FFFD and never fails.
+// both taken the first time they are needed (the ASCII table from the
+// collator, the Latin one as the build read it from ICU), so the common
+// cases avoid ICU's UTF-8 iteration; the result is the same as ICU's.
+// Other text goes to ICU. Ill-formed UTF-8 compares as if each bad byte
+// were U+FFFD and never fails.
 #pragma once
 
 #include <array>

@@ -175,6 +175,21 @@ LatinWeights::LatinWeights(const UCollator* collator) : entries_(kEnd) {
   }
 }
 
+LatinWeights::LatinWeights(const std::array<Row, kEnd>& rows) : entries_(kEnd) {
+  for (char32_t c = 0; c < kEnd; ++c) {
+    const Row& row = rows[c];
+    covered_[c] = row.covered;
+    continuing_[c] = row.continuing;
+    entries_[c] = {row.primaryCount, row.secondaryCount, row.primaries, row.secondaries};
+  }
+}
+
+LatinWeights::Row LatinWeights::RowOf(char32_t c) const {
+  const Entry& entry = entries_[c];
+  return {covered_[c],          continuing_[c],  entry.primaryCount,
+          entry.secondaryCount, entry.primaries, entry.secondaries};
+}
+
 bool LatinWeights::Covers(std::string_view text) const {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
