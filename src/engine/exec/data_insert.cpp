@@ -305,7 +305,7 @@ bool StoresAsItIs(const ResultField& field, const DataTarget& target,
       return true;
     case JetType::jetText:
     case JetType::jetBinary:
-      return source->size <= column.size;
+      return source->size > 0 && source->size <= column.size;
     default:
       return false;
   }
