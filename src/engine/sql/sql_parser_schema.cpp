@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "engine/sql/sql_parser.h"
@@ -16,7 +17,8 @@ struct TypeName {
   JetType type;
   bool counter = false;
   bool valueType = false;
-  bool sized = false;  // takes (n)
+  bool sized = false;    // takes (n)
+  bool decimal = false;  // takes (precision [, scale])
 };
 
 constexpr std::array kTypeNames = {
@@ -32,6 +34,8 @@ constexpr std::array kTypeNames = {
     TypeName{"CURRENCY", JetType::jetCurrency},
     TypeName{"DATE", JetType::jetDateTime},
     TypeName{"DATETIME", JetType::jetDateTime},
+    TypeName{"DEC", JetType::jetDouble, false, false, false, true},
+    TypeName{"DECIMAL", JetType::jetDouble, false, false, false, true},
     TypeName{"DOUBLE", JetType::jetDouble},
     TypeName{"FLOAT", JetType::jetDouble},
     TypeName{"FLOAT4", JetType::jetSingle},
@@ -59,7 +63,7 @@ constexpr std::array kTypeNames = {
     TypeName{"NOTE", JetType::jetMemo},
     TypeName{"NTEXT", JetType::jetMemo},
     TypeName{"NUMBER", JetType::jetDouble},
-    TypeName{"NUMERIC", JetType::jetDouble},
+    TypeName{"NUMERIC", JetType::jetDouble, false, false, false, true},
     TypeName{"NVARCHAR", JetType::jetText, false, false, true},
     TypeName{"OLEOBJECT", JetType::jetLongBinary},
     TypeName{"REAL", JetType::jetSingle},
@@ -80,6 +84,8 @@ constexpr std::array kTypeNames = {
 
 // The size a TEXT or BINARY field has when none is written.
 constexpr int kDefaultSize = 255;
+// The largest precision of a DECIMAL, as Jet 4 has it.
+constexpr long long kMostDecimalDigits = 28;
 
 const TypeName* FindTypeName(std::string_view word) {
   for (const TypeName& entry : kTypeNames) {
@@ -185,7 +191,8 @@ bool SqlParser::ParseDefault(ast::ColumnDef& column) {
 }
 
 // A type name and, for TEXT and BINARY, an optional (n); for COUNTER,
-// AUTOINCREMENT and IDENTITY an optional (seed, increment). The two-word
+// AUTOINCREMENT and IDENTITY an optional (seed, increment); for DECIMAL,
+// DEC and NUMERIC an optional (precision [, scale]). The two-word
 // forms CHARACTER VARYING, BINARY VARYING, BIT VARYING and NATIONAL
 // CHAR[ACTER] [VARYING] name the same types as their first word (BIT
 // VARYING is BINARY).
@@ -205,6 +212,7 @@ bool SqlParser::ParseType(ast::TypeSpec& type) {
   if (entry->sized && IsWord("VARYING")) Advance();
   type.keyword.assign(TextFrom(start));
   if (entry->counter) return Kind() != SqlTokenKind::leftpT || ParseCounterSeed(type);
+  if (entry->decimal) return Kind() != SqlTokenKind::leftpT || ParseDecimalParts(type);
   if (!entry->sized) return true;
   type.size = kDefaultSize;
   if (!Accept(SqlTokenKind::leftpT)) return true;
@@ -228,6 +236,26 @@ bool SqlParser::ParseCounterSeed(ast::TypeSpec& type) {
   }
   type.hasSeed = true;
   return Expect(SqlTokenKind::rightpT);
+}
+
+// (precision [, scale]) after DECIMAL, DEC or NUMERIC: checked as Jet checks
+// them (precision 1 to 28, scale 0 to the precision). The engine has no exact
+// DECIMAL type yet, so these names make a DOUBLE field, as NUMERIC always has
+// here, and the precision and scale are not kept.
+bool SqlParser::ParseDecimalParts(const ast::TypeSpec& type) {
+  Advance();
+  std::int64_t precision = 0;
+  std::int64_t scale = 0;
+  if (!ParseSignedInteger(precision)) return false;
+  if (Accept(SqlTokenKind::commaT) && !ParseSignedInteger(scale)) return false;
+  if (!Expect(SqlTokenKind::rightpT)) return false;
+  if (precision < 1 || precision > kMostDecimalDigits || scale < 0 || scale > precision) {
+    return Fail(Status::Syntax("The type " + type.keyword + "(" + std::to_string(precision) + ", " +
+                               std::to_string(scale) +
+                               ") is refused: a precision of 1 to 28 digits and a scale of 0 "
+                               "to the precision are allowed."));
+  }
+  return true;
 }
 
 // [-] digits, within 64 bits.

@@ -228,6 +228,8 @@ TEST(ParserTest, JetFourStatements) {
        " k BINARY VARYING(6), l NATIONAL CHARACTER(7))",
        "CREATE TABLE t (a TEXT(10), b TEXT(2), c MEMO, d BYTE, e GUID, f LONGBINARY, g MEMO, "
        "h TEXT(3), i TEXT(4), j BINARY(5), k BINARY(6), l TEXT(7))"},
+      {"CREATE TABLE t (a DECIMAL, b DECIMAL(28, 28), c DEC(5), d NUMERIC(18, 4), e NUMERIC)",
+       "CREATE TABLE t (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE)"},
       {"CREATE TABLE [Order Details] ([Order] LONG, [Date] DATETIME, `Select` TEXT(5))",
        "CREATE TABLE [Order Details] ([Order] LONG, Date DATETIME, [Select] TEXT(5))"},
       {"ALTER TABLE t ADD COLUMN x LONG NOT NULL DEFAULT 0",
@@ -411,6 +413,17 @@ TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
        "error: Syntax error in WHERE clause: the statement ends too early."},
       {"DELETE a FROM t", "error: Syntax error in DELETE statement near 'a'."},
       // Statements
+      {"CREATE TABLE t (a DECIMAL(29, 2))",
+       "error: The type DECIMAL(29, 2) is refused: a precision of 1 to 28 digits and a scale of 0 "
+       "to the precision are allowed."},
+      {"CREATE TABLE t (a NUMERIC(4, 5))",
+       "error: The type NUMERIC(4, 5) is refused: a precision of 1 to 28 digits and a scale of 0 "
+       "to the precision are allowed."},
+      {"CREATE TABLE t (a DEC(0))",
+       "error: The type DEC(0, 0) is refused: a precision of 1 to 28 digits and a scale of 0 to "
+       "the precision are allowed."},
+      {"CREATE TABLE t (a DECIMAL(10, ))",
+       "error: Syntax error in CREATE TABLE statement near ')'."},
       {"ALTER TABLE t RENAME TO u", "error: Syntax error in ALTER TABLE statement near 'RENAME'."},
       {"ALTER TABLE t DROP CONSTRAINT",
        "error: Syntax error in ALTER TABLE statement: the "
