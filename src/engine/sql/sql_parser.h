@@ -133,7 +133,9 @@ class SqlParser {
   bool AtColumnKeyword(bool definition) const;
 
   // ---- stored queries and refusals (sql_parser_procedure.cpp)
-  bool ParseCreateView(ast::CreateQuery& query);       // at VIEW
+  bool ParseCreateView(ast::CreateQuery& query);  // at VIEW
+  bool NameViewFields(const std::string& view, const std::vector<std::string>& fields,
+                      ast::SelectStatement& select);
   bool ParseCreateProcedure(ast::CreateQuery& query);  // at PROCEDURE or PROC
   bool ParseExecute(ast::Execute& execute);
   // A statement of Jet that Kelvra does not run (workgroup security,

@@ -4,27 +4,60 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
+#include "engine/sql/ast_printer.h"
 #include "engine/sql/sql_parser.h"
 
 namespace engine::sql {
 
-// VIEW name AS query: the query is stored as it is written.
+// VIEW name [(field, ...)] AS query: the query is stored as it is written;
+// with a list of field names, it is stored with those names as the aliases of
+// its fields, in their order.
 bool SqlParser::ParseCreateView(ast::CreateQuery& query) {
   context_ = "CREATE VIEW statement";
   Advance();
   if (!ParseName(query.name)) return false;
-  if (Kind() == SqlTokenKind::leftpT) {
-    return Fail(Status::Syntax("The view '" + query.name +
-                               "' names its fields in a list after its name, which is not "
-                               "supported; name them with AS in its query."));
-  }
+  std::vector<std::string> fields;
+  if (Kind() == SqlTokenKind::leftpT && !ParseNameList(fields)) return false;
   if (!ExpectKeyword(Keyword::kwAs)) return false;
   const int start = Position();
   ast::SelectStatement select;
   if (!ParseSelectStatement(select)) return false;
-  query.body = std::string(TextFrom(start));
+  if (fields.empty()) {
+    query.body = std::string(TextFrom(start));
+  } else {
+    if (!NameViewFields(query.name, fields, select)) return false;
+    query.body = ast::PrintStatement(ast::Statement(std::move(select)));
+  }
   query.text = query.body;
+  return true;
+}
+
+// The names of a view's field list become the aliases of its query's fields
+// (of the first SELECT of a UNION, which names the fields of the whole).
+bool SqlParser::NameViewFields(const std::string& view, const std::vector<std::string>& fields,
+                               ast::SelectStatement& select) {
+  auto* query = std::get_if<ast::Query>(&select.body);
+  if (query == nullptr) {
+    return Fail(Status::Syntax("The view '" + view +
+                               "' names its fields in a list, which a crosstab query cannot "
+                               "have: its fields come from the values of its PIVOT."));
+  }
+  std::vector<ast::SelectItem>& items = query->selects.front().items;
+  for (const ast::SelectItem& item : items) {
+    if (item.expr != nullptr && item.expr->kind == ast::ExprKind::star) {
+      return Fail(Status::Syntax("The view '" + view +
+                                 "' names its fields in a list, so its query must list each "
+                                 "field instead of *."));
+    }
+  }
+  if (items.size() != fields.size()) {
+    return Fail(Status::Syntax("The view '" + view + "' names " + std::to_string(fields.size()) +
+                               " field(s) in its list, and its query has " +
+                               std::to_string(items.size()) + "."));
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].alias = fields[i];
   return true;
 }
 

@@ -33,5 +33,8 @@ DROP PROCEDURE Prune;
 DROP PROC Restock;
 DROP VIEW Stock;
 EXECUTE Prune;
+-- A view may name its fields in a list after its name.
+CREATE VIEW Totals ([Item Name], [On Hand]) AS SELECT Name, Qty * 2 FROM Items WHERE Qty > 0;
+SELECT * FROM Totals ORDER BY [Item Name];
 SELECT Name FROM MSysObjects WHERE Type = 5 ORDER BY Name;
 SELECT Sql FROM MSysQueryTexts ORDER BY ObjectId;

@@ -247,6 +247,8 @@ TEST(ParserTest, JetFourStatements) {
        "ALTER TABLE t ADD FOREIGN KEY (a) REFERENCES u ON DELETE CASCADE"},
       {"ALTER TABLE t DROP CONSTRAINT [pk]", "ALTER TABLE t DROP CONSTRAINT pk"},
       {"CREATE VIEW v AS SELECT a  FROM t", "CREATE VIEW v AS SELECT a  FROM t"},
+      {"CREATE VIEW v ([x y], z) AS SELECT a AS b, a + 1 FROM t UNION SELECT c, d FROM u",
+       "CREATE VIEW v AS SELECT a AS [x y], a + 1 AS z FROM t UNION SELECT c, d FROM u"},
       {"CREATE PROCEDURE p (x LONG, [y z] TEXT(5)) AS DELETE FROM t WHERE a = x;",
        "CREATE PROCEDURE p (x LONG, [y z] TEXT(5)) AS DELETE FROM t WHERE a = x"},
       {"CREATE PROC p AS SELECT * FROM t", "CREATE PROCEDURE p AS SELECT * FROM t"},
@@ -383,9 +385,14 @@ TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
        "error: Syntax error in CREATE TABLE statement near 'u'."},
       {"CREATE TABLE t (Order LONG)",
        "error: Syntax error in CREATE TABLE statement near 'Order'."},
-      {"CREATE VIEW v (x) AS SELECT 1",
-       "error: The view 'v' names its fields in a list after its name, which is not supported; "
-       "name them with AS in its query."},
+      {"CREATE VIEW v (x, y) AS SELECT 1",
+       "error: The view 'v' names 2 field(s) in its list, and its query has 1."},
+      {"CREATE VIEW v (x) AS SELECT * FROM t",
+       "error: The view 'v' names its fields in a list, so its query must list each field instead "
+       "of *."},
+      {"CREATE VIEW v (x) AS TRANSFORM Count(*) SELECT a FROM t GROUP BY a PIVOT b",
+       "error: The view 'v' names its fields in a list, which a crosstab query cannot have: its "
+       "fields come from the values of its PIVOT."},
       {"CREATE VIEW v AS DELETE FROM t",
        "error: Syntax error in CREATE VIEW statement near "
        "'DELETE'."},
