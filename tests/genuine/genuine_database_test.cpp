@@ -129,11 +129,6 @@ TEST(GenuineDatabase, SavedQueriesRunAsStoredQueries) {
       {"Employee Sales by Country", "needs values for its parameters"},
       {"Sales by Year", "needs values for its parameters"},
       {"Invoices Filter", "Unknown field name 'Forms.Orders.OrderID'."},  // a form's field
-      // Yes and No as values: not known to the translator yet.
-      {"Alphabetical List of Products", "Unknown field name 'No'."},
-      {"Catalog", "Unknown field name 'No'."},
-      {"Current Product List", "Unknown field name 'No'."},
-      {"Products by Category", "Unknown field name 'Yes'."},
   };
   int ran = 0;
   for (const fs::path& sample : Samples()) {
