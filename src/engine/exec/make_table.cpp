@@ -32,6 +32,18 @@ ast::ColumnDef NewField(const translate::ResultField& field) {
   return column;
 }
 
+// Two result fields of one name, which Jet names t.f and u.f in a list of
+// records: a table cannot hold both under that name.
+Status CheckFieldNamedOnce(const std::string& target, const translate::ResultField& field) {
+  if (field.column == nullptr || field.name == field.column->name ||
+      !field.name.ends_with("." + field.column->name)) {
+    return Status::Ok();
+  }
+  return Status::Semantic("The make-table query for '" + target +
+                          "' has more than one field named '" + field.column->name + "' (one is " +
+                          field.name + "); give them names of their own with AS.");
+}
+
 }  // namespace
 
 bool MakesTable(const ast::SelectStatement& select) {
@@ -74,6 +86,7 @@ Result<std::int64_t> RunMakeTable(const Session& session, ast::SelectStatement s
         translate::TranslateSelectStatement(select, context, translate::BindingOf(values));
     if (!fields.ok()) return fields.status();
     for (const translate::ResultField& field : fields->fields) {
+      ENGINE_RETURN_IF_ERROR(CheckFieldNamedOnce(target, field));
       create.columns.push_back(NewField(field));
     }
   }

@@ -11,8 +11,11 @@ INSERT INTO [Pay Roll] (ID, Name) VALUES (1, 'Ann again');
 SELECT Count(*) AS Records FROM [Pay Roll];
 SELECT * INTO Empty FROM People WHERE False;
 SELECT * FROM Empty;
--- Refused: a table that exists, a UNION, another file.
+-- Refused: a table that exists, a UNION, another file, two fields named alike.
 SELECT * INTO [Pay Roll] FROM People;
 SELECT Name INTO Names FROM People UNION SELECT Name FROM People;
 SELECT Name INTO Names IN 'other.mdb' FROM People;
+SELECT People.Name, [Pay Roll].Name INTO Names FROM People, [Pay Roll];
+SELECT People.Name, [Pay Roll].Name AS Copied INTO Names FROM People, [Pay Roll] WHERE People.ID = [Pay Roll].ID;
+SELECT * FROM Names;
 SELECT Name FROM MSysObjects WHERE Type = 1 AND Flags = 0 ORDER BY Name;
