@@ -112,6 +112,10 @@ inline constexpr const char* kStatementNotEnded =
     "Statement not ended by ';' at the end of the script";
 inline constexpr const char* kCommentNotClosed =
     "Comment not closed by '*/' at the end of the script";
+inline std::string LiteralNotClosed(int openedOnLine) {
+  return "String or name begun on line " + std::to_string(openedOnLine) +
+         " not closed at the end of the script";
+}
 inline constexpr const char* kStatementHoldsNul =
     "Statement contains a NUL character; it is not executed";
 inline std::string UnexpectedError(const std::string& what) {

@@ -109,6 +109,10 @@ class ScriptInterpreter {
   int FeedCharacter(StatementBuffer& buffer, char ch);
   int ExecuteCompletedStatement(const StatementBuffer& buffer);
   int ReportUnfinishedStatement(StatementBuffer& buffer);
+  // Under -j: the script line on which the string or name that the buffer
+  // is inside began (0 outside one), for the message when the script ends
+  // inside it.
+  int literalLine = 0;
   // Begins the run's transaction under allOrNothing and checkOnly; false
   // after reporting why it could not begin.
   bool BeginRunTransaction();

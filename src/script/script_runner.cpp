@@ -35,6 +35,7 @@ int ScriptInterpreter::Run(const std::string& databaseFile, const std::string& s
     Send(lineNumber, notice.description, lineNumber == 0 ? msgInfo : msgLineWarning);
   });
   lineNumber = 0;
+  literalLine = 0;
   statementCount = 0;
   runOutcome = RunOutcome::none;
   int errors = 0;
@@ -85,7 +86,14 @@ int ScriptInterpreter::FeedLine(StatementBuffer& buffer, std::string_view line) 
 
 int ScriptInterpreter::FeedCharacter(StatementBuffer& buffer, char ch) {
   try {
-    if (!buffer.Feed(ch)) return 0;
+    const bool completed = buffer.Feed(ch);
+    // A string or a name begins and ends at a character that Feed takes.
+    if (!buffer.InLiteral()) {
+      literalLine = 0;
+    } else if (literalLine == 0) {
+      literalLine = lineNumber;
+    }
+    if (!completed) return 0;
     return ExecuteCompletedStatement(buffer);
   } catch (const StatementTooLong&) {
     Send(lineNumber, messages::kTooLongCommand, msgLineError);
@@ -123,6 +131,10 @@ int ScriptInterpreter::ReportUnfinishedStatement(StatementBuffer& buffer) {
   if (buffer.Discarding()) return 0;  // reported as too long already
   if (buffer.InComment()) {
     Send(lineNumber, messages::kCommentNotClosed, msgLineError);
+    return 1;
+  }
+  if (buffer.InLiteral()) {
+    Send(lineNumber, messages::LiteralNotClosed(literalLine), msgLineError);
     return 1;
   }
   if (buffer.state() == BufferState::idle) return 0;
