@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "engine/database.h"
 #include "engine/genuine/genuine_reader.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/test_database.h"
@@ -27,20 +27,14 @@ namespace fs = std::filesystem;
 using engine::Database;
 using engine::NoticeKind;
 using engine::Status;
+using kelvra_test::ReadBytes;
 using kelvra_test::Rows;
 using kelvra_test::TempFolder;
-
-const fs::path kFixtures = KELVRA_GENUINE_FIXTURES;
 
 std::unique_ptr<Database> OpenOk(const std::string& path) {
   auto opened = Database::Open(path);
   EXPECT_TRUE(opened.ok()) << opened.status().description();
   return opened.ok() ? std::move(opened).value() : nullptr;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The names of the SQLite tables of `schema` that hold a genuine table's
@@ -57,12 +51,12 @@ std::string CopiedTables(Database& database, const std::string& schema = "main")
 // The samples: the fixtures, and the three of unknown terms in ../shared.
 std::vector<fs::path> Samples() {
   std::vector<fs::path> samples;
-  for (const auto& entry : fs::directory_iterator(kFixtures)) {
+  for (const auto& entry : fs::directory_iterator(kelvra_test::GenuineSamples())) {
     const std::string extension = entry.path().extension().string();
     if (extension == ".mdb" || extension == ".accdb") samples.push_back(entry.path());
   }
   for (const char* name : {"nwind.mdb", "DateTestDatabase.mdb", "ASampleDatabase.accdb"}) {
-    samples.push_back(kelvra_test::SharedFolder() / "testdata/genuine" / name);
+    samples.push_back(kelvra_test::SharedGenuineSample(name));
   }
   std::sort(samples.begin(), samples.end());
   return samples;
@@ -79,7 +73,7 @@ TEST(GenuineDatabase, EverySampleOpensAndEachTableHoldsTheReadersRows) {
       std::cout << "skipped: " << missing << "\n";
       continue;
     }
-    const std::string before = Bytes(sample);
+    const std::string before = ReadBytes(sample);
     auto database = Database::Open(sample.string());
     if (sample.filename() == "password.mdb") {
       ASSERT_FALSE(database.ok());
@@ -109,7 +103,7 @@ TEST(GenuineDatabase, EverySampleOpensAndEachTableHoldsTheReadersRows) {
                 std::to_string(rows));
     }
     ASSERT_TRUE((*database)->Close().ok());
-    EXPECT_EQ(Bytes(sample), before) << "the genuine file was written";
+    EXPECT_EQ(ReadBytes(sample), before) << "the genuine file was written";
   }
   EXPECT_GE(opened, 32);
 }
@@ -163,7 +157,7 @@ TEST(GenuineDatabase, SavedQueriesRunAsStoredQueries) {
 // Opening reads the catalog only: a table's rows are copied by the first
 // statement that uses it, once.
 TEST(GenuineDatabase, TablesAreCopiedWhenFirstUsed) {
-  auto database = OpenOk((kFixtures / "indexTestV2000.mdb").string());
+  auto database = OpenOk(kelvra_test::GenuineSample("indexTestV2000.mdb").string());
   ASSERT_TRUE(database);
   EXPECT_EQ(CopiedTables(*database), "");
   EXPECT_EQ(Rows(*database, "SELECT Name FROM MSysObjects WHERE Type = 1 AND Flags = 0"),
@@ -195,7 +189,7 @@ TEST(GenuineDatabase, TheWorkingCopyHasNoNameInTheFileSystem) {
     }
     return unnamed;
   };
-  auto database = OpenOk((kFixtures / "testIndexCodesV1997.mdb").string());
+  auto database = OpenOk(kelvra_test::GenuineSample("testIndexCodesV1997.mdb").string());
   ASSERT_TRUE(database);
   // A cache of a few pages, so that the copy's pages go to its file.
   ASSERT_TRUE(database->connection().Exec("PRAGMA cache_size = 2").ok());
@@ -211,12 +205,12 @@ class GenuineInFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     legacy_ = folder_.File("legacy.mdb");
-    fs::copy_file(kFixtures / "indexTestV2000.mdb", legacy_);
-    before_ = Bytes(legacy_);
+    fs::copy_file(kelvra_test::GenuineSample("indexTestV2000.mdb"), legacy_);
+    before_ = ReadBytes(legacy_);
     database_ = kelvra_test::CreateDatabase(folder_.File("ours.mdb"));
     ASSERT_TRUE(database_);
   }
-  void TearDown() override { EXPECT_EQ(Bytes(legacy_), before_) << "the genuine file changed"; }
+  void TearDown() override { EXPECT_EQ(ReadBytes(legacy_), before_) << "the genuine file changed"; }
   std::string In() const { return " IN \"" + legacy_ + "\""; }
 
   TempFolder folder_;
@@ -286,7 +280,7 @@ TEST_F(GenuineInFileTest, ChangesAreRefused) {
 // Notices: one per field not read, for the database at Open and for a file
 // of IN "file" at the first statement that names it, never twice.
 TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
-  const std::string complex = (kFixtures / "complexDataTestV2007.accdb").string();
+  const std::string complex = kelvra_test::GenuineSample("complexDataTestV2007.accdb").string();
   auto database = OpenOk(complex);
   ASSERT_TRUE(database);
   auto notices = database->TakeNotices();
@@ -295,7 +289,7 @@ TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
   EXPECT_EQ(notices[2].file, complex);
   EXPECT_EQ(notices[2].object, "Table1.attach-data");
   EXPECT_TRUE(database->TakeNotices().empty());
-  const std::string queries = (kFixtures / "queryTestV2000.mdb").string();
+  const std::string queries = kelvra_test::GenuineSample("queryTestV2000.mdb").string();
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Rows(*database, "SELECT Count(*) FROM Table1 IN \"" + queries + "\""), "0");
     notices = database->TakeNotices();
