@@ -35,10 +35,16 @@ constexpr const char* kLiteralTable = "jet.rule.literals";
 
 std::string Quote(std::string_view name) { return "'" + std::string(name) + "'"; }
 
-// A SQL string literal: the text in single quotes, each one inside doubled.
+// A SQL string literal for a message: the text in single quotes, each one
+// inside doubled. SQLite reads SQL text only up to a NUL, so a NUL of the
+// text (in a condition's string, say) is written as the two characters \0.
 std::string SqlText(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) {
+    if (c == '\0') {
+      quoted += "\\0";
+      continue;
+    }
     quoted += c;
     if (c == '\'') quoted += '\'';
   }
