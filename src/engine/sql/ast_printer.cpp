@@ -81,6 +81,11 @@ bool IsComparisonKind(ExprKind kind) {
   }
 }
 
+bool IsLeaf(const Expr& expr) {
+  return expr.kind == ExprKind::literal || expr.kind == ExprKind::name ||
+         expr.kind == ExprKind::star;
+}
+
 // The kinds that, with explicitGrouping, stand in parentheses of their own.
 bool IsOperation(const Expr& expr) {
   return expr.kind == ExprKind::unary || expr.kind == ExprKind::binary ||
@@ -227,9 +232,11 @@ class Printer {
   }
 
   // Beyond the nesting bound (which no parsed statement passes) the rest of
-  // a tree prints as "...", so that printing never overflows the stack.
+  // a tree prints as "...", so that printing never overflows the stack. A
+  // literal, a name or a * goes no deeper and costs the parser no level, so
+  // it costs none here either.
   void Expression(const Expr& expr) {
-    NestingGuard guard(depth_);
+    NestingGuard guard(depth_, IsLeaf(expr) ? 0 : 1);
     if (guard.TooDeep()) {
       out += "...";
       return;
