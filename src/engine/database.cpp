@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/catalog/catalog_store.h"
+#include "engine/catalog/catalog_upgrade.h"
 #include "engine/database_file.h"
 #include "engine/exec/data_runner.h"
 #include "engine/exec/make_table.h"
@@ -195,17 +196,27 @@ Status Database::BeginStatement() {
     ENGINE_RETURN_IF_ERROR(
         connection_->StepOnce("SAVEPOINT jet_statement", "starting a statement"));
   }
-  return UpgradeOnWrite();
+  Status upgraded = UpgradeOnWrite();
+  if (!upgraded.ok()) (void)EndStatement(false);  // the file stays as it was
+  return upgraded;
 }
 
 // A file of an older catalog version is upgraded by the first statement that
 // writes it, inside that statement's transaction: what a run does not keep
-// (a failed statement, -n, -t rolled back) leaves the file as it was.
+// (a failed statement, -n, -t rolled back) leaves the file as it was. The
+// catalog is read anew in the form the upgrade gave it, before the statement
+// reads it.
 Status Database::UpgradeOnWrite() {
-  if (catalog_.fileVersion >= catalog::kCatalogVersion) return Status::Ok();
-  ENGINE_RETURN_IF_ERROR(catalog::UpgradeCatalog(*connection_, catalog_.fileVersion));
-  catalog_.fileVersion = catalog::kCatalogVersion;
-  return Status::Ok();
+  const std::int64_t version = catalog_.fileVersion;
+  if (version >= catalog::kCatalogVersion) return Status::Ok();
+  Status upgraded = catalog::UpgradeCatalog(*connection_, version);
+  if (!upgraded.ok()) {
+    return Status::File("The database file '" + path_ + "' of catalog version " +
+                        std::to_string(version) + " cannot be upgraded to version " +
+                        std::to_string(catalog::kCatalogVersion) + ", and is left as it was. " +
+                        upgraded.description());
+  }
+  return ReadCatalogNow();
 }
 
 Status Database::EndStatement(bool keep) {

@@ -111,8 +111,8 @@ Status OpenFailure(const std::string& path, Connection& connection) {
 }
 
 // Our catalog: the application id, a catalog version we know, and a schema
-// that SQLite can read.
-Status CheckCatalog(const std::string& path, Connection& connection) {
+// that SQLite can read. Answers the catalog version.
+Result<std::int64_t> CheckCatalog(const std::string& path, Connection& connection) {
   auto applicationId = connection.QueryInteger("PRAGMA application_id");
   if (!applicationId.ok()) return OpenFailure(path, connection);
   if (*applicationId != catalog::kApplicationId) return NotOurs(path);
@@ -125,7 +125,7 @@ Status CheckCatalog(const std::string& path, Connection& connection) {
   }
   auto objects = connection.QueryInteger("SELECT count(*) FROM sqlite_schema");
   if (!objects.ok()) return OpenFailure(path, connection);
-  return Status::Ok();
+  return *version;
 }
 
 // Another process holding a write lock keeps the file from being changed;
@@ -329,7 +329,8 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
     }
     return configured;  // the engine's own functions could not be registered
   }
-  ENGINE_RETURN_IF_ERROR(CheckCatalog(path, **connection));
+  auto version = CheckCatalog(path, **connection);
+  if (!version.ok()) return version.status();
   if (readOnly) {
     if (!writeProtected) {
       ENGINE_RETURN_IF_ERROR((*connection)->Exec("PRAGMA query_only = ON", "opening read-only"));

@@ -51,7 +51,9 @@ CREATE TABLE "MSysTables" ("TableId" INTEGER PRIMARY KEY, "SqliteName" TEXT NOT 
 CREATE TABLE "MSysColumns" (
   "TableId" INTEGER NOT NULL, "Position" INTEGER NOT NULL, "Name" TEXT NOT NULL,
   "SqliteName" TEXT NOT NULL, "Type" TEXT NOT NULL, "Size" INTEGER NOT NULL,
-  "NotNull" INTEGER NOT NULL, "Counter" INTEGER NOT NULL, "DefaultValue" TEXT,
+  "NotNull" INTEGER NOT NULL, "Counter" INTEGER NOT NULL,
+  "Precision" INTEGER NOT NULL DEFAULT 0, "Scale" INTEGER NOT NULL DEFAULT 0,
+  "DefaultValue" TEXT,
   PRIMARY KEY ("TableId", "Position")) STRICT;
 CREATE TABLE "MSysIndexes" (
   "SqliteName" TEXT PRIMARY KEY, "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL,
@@ -66,8 +68,8 @@ CREATE TABLE "MSysCounters" ("TableId" INTEGER PRIMARY KEY, "NextValue" INTEGER 
 CREATE TABLE "MSysProperties" ("Name" TEXT PRIMARY KEY, "Value" TEXT NOT NULL) STRICT;
 )sql";
 
-// The catalog table that version 2 added, made with a new file and by the
-// upgrade of a file of version 1.
+// The catalog table that version 3 added, made with a new file and by the
+// upgrade of a file of an older version.
 constexpr const char* kCheckConstraintsSchema = R"sql(
 CREATE TABLE "MSysCheckConstraints" (
   "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL, "Sql" TEXT NOT NULL,
@@ -115,6 +117,8 @@ const std::vector<SystemTable>& SystemTables() {
         {"Size", jetLong},
         {"NotNull", jetBit},
         {"Counter", jetBit},
+        {"Precision", jetLong},
+        {"Scale", jetLong},
         {"DefaultValue", jetMemo}}},
       {"MSysIndexes",
        {{"SqliteName", jetText},
@@ -198,7 +202,8 @@ Status InsertColumns(Connection& connection, const Table& table, std::string_vie
         CatalogStatement(connection,
                          "INSERT INTO \"MSysColumns\" (\"TableId\", \"Position\", \"Name\", "
                          "\"SqliteName\", \"Type\", \"Size\", \"NotNull\", \"Counter\", "
-                         "\"DefaultValue\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+                         "\"Precision\", \"Scale\", \"DefaultValue\") "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
                          schema);
     if (!insert.ok()) return insert.status();
     insert->Bind(1, table.id)
@@ -208,8 +213,10 @@ Status InsertColumns(Connection& connection, const Table& table, std::string_vie
         .Bind(5, JetTypeName(column.type))
         .Bind(6, column.size)
         .Bind(7, column.notNull ? 1 : 0)
-        .Bind(8, column.counter ? 1 : 0);
-    if (!column.defaultValue.empty()) insert->Bind(9, column.defaultValue);
+        .Bind(8, column.counter ? 1 : 0)
+        .Bind(9, column.precision)
+        .Bind(10, column.scale);
+    if (!column.defaultValue.empty()) insert->Bind(11, column.defaultValue);
     ENGINE_RETURN_IF_ERROR(insert->Run());
   }
   return Status::Ok();
@@ -298,13 +305,22 @@ Status ReadProperties(Connection& connection, Catalog& catalog, std::string_view
 
 Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables,
                    std::string_view schema, std::int64_t version) {
-  // Version 1 kept no defaults.
-  const char* defaults = version >= 2 ? "\"DefaultValue\"" : "NULL";
+  // Version 1 kept no DECIMAL precision and scale, and its CURRENCY fields
+  // as REAL amounts; only version 3 on keeps defaults.
+  const char* defaults = version >= 3 ? "\"DefaultValue\"" : "NULL";
+  auto parts = CatalogStatement(
+      connection,
+      "SELECT count(*) FROM pragma_table_info('MSysColumns', ?1) WHERE name = 'Precision'", schema);
+  if (!parts.ok()) return parts.status();
+  parts->Bind(1, schema);
+  const bool decimalParts = parts->Step() && parts->Integer(0) > 0;
+  ENGINE_RETURN_IF_ERROR(parts->stepStatus());
   auto select = CatalogStatement(
       connection,
       std::string("SELECT \"TableId\", \"Name\", \"SqliteName\", \"Type\", \"Size\", "
                   "\"NotNull\", \"Counter\", ") +
-          defaults + " FROM \"MSysColumns\" ORDER BY \"TableId\", \"Position\"",
+          (decimalParts ? "\"Precision\", \"Scale\", " : "0, 0, ") + defaults +
+          " FROM \"MSysColumns\" ORDER BY \"TableId\", \"Position\"",
       schema);
   if (!select.ok()) return select.status();
   while (select->Step()) {
@@ -324,7 +340,12 @@ Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables
     column.notNull = select->Integer(5) != 0;
     column.required = column.notNull;
     column.counter = select->Integer(6) != 0;
-    if (!select->IsNull(7)) column.defaultValue = select->Text(7);
+    column.precision = static_cast<int>(select->Integer(7));
+    column.scale = static_cast<int>(select->Integer(8));
+    if (!decimalParts && column.type == JetType::jetCurrency) {
+      table->second.currencyAsAmounts = true;
+    }
+    if (!select->IsNull(9)) column.defaultValue = select->Text(9);
     table->second.columns.push_back(std::move(column));
   }
   return select->stepStatus();
@@ -382,7 +403,7 @@ Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables
 Status ReadCounters(Connection& connection, std::map<std::int64_t, Table>& tables,
                     std::string_view schema, std::int64_t version) {
   // Version 1 numbered in steps of 1.
-  const char* increment = version >= 2 ? "\"Increment\"" : "1";
+  const char* increment = version >= 3 ? "\"Increment\"" : "1";
   auto select = CatalogStatement(
       connection,
       std::string("SELECT \"TableId\", \"NextValue\", ") + increment + " FROM \"MSysCounters\"",
@@ -493,40 +514,13 @@ Status DeleteDesign(Connection& connection, const Table& table) {
                 table.id);
 }
 
-// Version 1 to 2: defaults, counter increments and CHECK constraints.
-Status AddDefaultsIncrementsAndChecks(Connection& connection) {
-  ENGINE_RETURN_IF_ERROR(connection.Exec(
-      "ALTER TABLE \"MSysColumns\" ADD COLUMN \"DefaultValue\" TEXT; "
-      "ALTER TABLE \"MSysCounters\" ADD COLUMN \"Increment\" INTEGER NOT NULL DEFAULT 1;",
-      "upgrading the catalog"));
+}  // namespace
+
+Status CreateCheckConstraintsTable(Connection& connection) {
+  CatalogWriteScope scope(connection);
   ENGINE_RETURN_IF_ERROR(connection.Exec(kCheckConstraintsSchema, "upgrading the catalog"));
   auto id = InsertObject(connection, "MSysCheckConstraints", kTableObject, kSystemTableFlags);
   return id.ok() ? Status::Ok() : id.status();
-}
-
-struct UpgradeStep {
-  std::int64_t toVersion;
-  Status (*apply)(Connection&);
-};
-
-// In order; the last step reaches kCatalogVersion.
-constexpr UpgradeStep kUpgradeSteps[] = {
-    {2, &AddDefaultsIncrementsAndChecks},
-};
-static_assert(std::size(kUpgradeSteps) > 0 &&
-              std::end(kUpgradeSteps)[-1].toVersion == kCatalogVersion);
-
-}  // namespace
-
-Status UpgradeCatalog(Connection& connection, std::int64_t fileVersion) {
-  if (fileVersion >= kCatalogVersion) return Status::Ok();
-  CatalogWriteScope scope(connection);
-  for (const UpgradeStep& step : kUpgradeSteps) {
-    if (step.toVersion <= fileVersion) continue;
-    ENGINE_RETURN_IF_ERROR(step.apply(connection));
-  }
-  return connection.Exec("PRAGMA user_version = " + std::to_string(kCatalogVersion),
-                         "upgrading the catalog");
 }
 
 Status CreateCatalog(Connection& connection, std::string_view locale, std::string_view schema) {
@@ -583,7 +577,7 @@ Status ReadCatalog(Connection& connection, Catalog& catalog, std::string_view sc
   ENGINE_RETURN_IF_ERROR(ReadColumns(connection, tables, schema, *version));
   ENGINE_RETURN_IF_ERROR(ReadIndexes(connection, tables, schema));
   ENGINE_RETURN_IF_ERROR(ReadCounters(connection, tables, schema, *version));
-  if (*version >= 2) ENGINE_RETURN_IF_ERROR(ReadChecks(connection, tables, schema));
+  if (*version >= 3) ENGINE_RETURN_IF_ERROR(ReadChecks(connection, tables, schema));
   {
     auto select = CatalogStatement(
         connection, "SELECT \"TableId\", \"SqliteName\" FROM \"MSysTables\"", schema);

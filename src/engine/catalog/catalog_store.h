@@ -26,9 +26,17 @@
 namespace engine::catalog {
 
 // PRAGMA application_id of our files ("Klvr") and PRAGMA user_version, the
-// catalog version this program writes and the newest it reads.
+// catalog version this program writes and the newest it reads. An older
+// file is upgraded by the first statement that writes it, inside that
+// statement's transaction (catalog_upgrade.h), and read as it is until then
+// and by read-only opens.
+//   1  the first catalog
+//   2  CURRENCY kept as an INTEGER count of ten-thousandths (1 kept REAL
+//      amounts); MSysColumns gains Precision and Scale for DECIMAL fields
+//   3  DEFAULT values (MSysColumns.DefaultValue), COUNTER increments
+//      (MSysCounters.Increment) and CHECK constraints (MSysCheckConstraints)
 inline constexpr std::int32_t kApplicationId = 0x4B6C7672;
-inline constexpr int kCatalogVersion = 2;
+inline constexpr int kCatalogVersion = 3;
 
 // MSysObjects.Type codes, as in Jet.
 inline constexpr int kTableObject = 1;
@@ -57,19 +65,14 @@ Status CreateCatalog(sqlite::Connection& connection, std::string_view locale,
                      std::string_view schema = "main");
 
 // Replaces `catalog` by the catalog held in the file, the catalog tables
-// themselves included (flagged as system tables). A file of an older catalog
-// version is read as it is (what it cannot hold is absent).
+// themselves included (flagged as system tables). A catalog of an older
+// version is read as that version keeps it (what it cannot hold is absent).
 Status ReadCatalog(sqlite::Connection& connection, Catalog& catalog,
                    std::string_view schema = "main");
 
-// Brings the catalog of a file of an older version up to kCatalogVersion,
-// inside the caller's transaction, so that a file is upgraded only by a run
-// that keeps what it writes: each step from the file's version on, in
-// order, then the new version number. The versions:
-//   1  the first catalog
-//   2  DEFAULT values (MSysColumns.DefaultValue), COUNTER increments
-//      (MSysCounters.Increment) and CHECK constraints (MSysCheckConstraints)
-Status UpgradeCatalog(sqlite::Connection& connection, std::int64_t fileVersion);
+// Makes MSysCheckConstraints in a file of a catalog version before 3 (the
+// upgrade step to version 3, catalog_upgrade.h).
+Status CreateCheckConstraintsTable(sqlite::Connection& connection);
 
 // Adds the table's MSysObjects row (setting table.id), its fields, indexes and
 // counter row.

@@ -10,6 +10,7 @@
 #include "engine/exec/default_value.h"
 #include "engine/exec/schema_rules.h"
 #include "engine/exec/table_rules.h"
+#include "engine/values/decimal.h"
 
 namespace engine::exec {
 
@@ -52,6 +53,21 @@ bool SameFields(const Index& index, const std::vector<std::string>& fields) {
 
 std::string TypeWord(const ast::TypeSpec& type) {
   return type.keyword.empty() ? std::string(JetTypeName(type.type)) : type.keyword;
+}
+
+// DECIMAL(precision, scale): Jet 4 keeps up to 28 digits, of which the scale
+// are after the point.
+Status SetDecimalParts(const std::string& field, const ast::TypeSpec& type, Column& column) {
+  if (type.precision < 1 || type.precision > Decimal::kMaxPrecision || type.scale < 0 ||
+      type.scale > type.precision) {
+    return Status::Semantic(field + " cannot be " + TypeWord(type) + "(" +
+                            std::to_string(type.precision) + ", " + std::to_string(type.scale) +
+                            "): a DECIMAL field has a precision of 1 to 28 digits and a scale "
+                            "of 0 to its precision.");
+  }
+  column.precision = type.precision;
+  column.scale = type.scale;
+  return Status::Ok();
 }
 
 }  // namespace
@@ -141,6 +157,8 @@ Status TableDesign::AddColumn(const ast::ColumnDef& definition) {
                               "): a TEXT field holds 1 to 255 characters.");
     }
     column.size = type.size;
+  } else if (type.type == JetType::jetDecimal) {
+    ENGINE_RETURN_IF_ERROR(SetDecimalParts(field, type, column));
   } else if (type.type == JetType::jetBinary) {
     if (type.size < 1 || type.size > kMaxBinarySize) {
       return Status::Semantic(field + " cannot be " + TypeWord(type) + "(" +

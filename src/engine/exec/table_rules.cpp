@@ -237,8 +237,13 @@ void AddRecordScope(const Table& table, std::string_view sqlAlias, Scope& scope)
   source.table = &table;
   source.schema = "main";
   for (const catalog::Column& column : table.columns) {
-    source.columns.push_back(
-        ScopeColumn{column.name, column.sqliteName, column.type, &column, {}, {}});
+    source.columns.push_back(ScopeColumn{column.name,
+                                         column.sqliteName,
+                                         column.type,
+                                         &column,
+                                         {},
+                                         column.type == JetType::jetDecimal ? column.scale : -1,
+                                         {}});
   }
   (void)scope.AddSource(std::move(source));  // the only source: no name to clash with
 }

@@ -103,9 +103,9 @@ class SqlParser {
   bool ParseCreateTable(ast::CreateTable& table);
   bool ParseColumn(ast::ColumnDef& column);
   bool ParseType(ast::TypeSpec& type);
-  static bool IsTypeName(std::string_view word);      // a type name or synonym, any case
-  bool ParseCounterSeed(ast::TypeSpec& type);         // (seed, increment)
-  bool ParseDecimalParts(const ast::TypeSpec& type);  // (precision [, scale])
+  static bool IsTypeName(std::string_view word);  // a type name or synonym, any case
+  bool ParseCounterSeed(ast::TypeSpec& type);     // (seed, increment)
+  bool ParseDecimalParts(ast::TypeSpec& type);    // [(precision [, scale])]
   bool ParseSignedInteger(std::int64_t& value);
   bool ParseDefault(ast::ColumnDef& column);
   // At CONSTRAINT, PRIMARY, UNIQUE, REFERENCES or CHECK after a column's type.

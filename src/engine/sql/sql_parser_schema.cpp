@@ -34,8 +34,8 @@ constexpr std::array kTypeNames = {
     TypeName{"CURRENCY", JetType::jetCurrency},
     TypeName{"DATE", JetType::jetDateTime},
     TypeName{"DATETIME", JetType::jetDateTime},
-    TypeName{"DEC", JetType::jetDouble, false, false, false, true},
-    TypeName{"DECIMAL", JetType::jetDouble, false, false, false, true},
+    TypeName{"DEC", JetType::jetDecimal, false, false, false, true},
+    TypeName{"DECIMAL", JetType::jetDecimal, false, false, false, true},
     TypeName{"DOUBLE", JetType::jetDouble},
     TypeName{"FLOAT", JetType::jetDouble},
     TypeName{"FLOAT4", JetType::jetSingle},
@@ -63,7 +63,7 @@ constexpr std::array kTypeNames = {
     TypeName{"NOTE", JetType::jetMemo},
     TypeName{"NTEXT", JetType::jetMemo},
     TypeName{"NUMBER", JetType::jetDouble},
-    TypeName{"NUMERIC", JetType::jetDouble, false, false, false, true},
+    TypeName{"NUMERIC", JetType::jetDecimal, false, false, false, true},
     TypeName{"NVARCHAR", JetType::jetText, false, false, true},
     TypeName{"OLEOBJECT", JetType::jetLongBinary},
     TypeName{"REAL", JetType::jetSingle},
@@ -84,8 +84,16 @@ constexpr std::array kTypeNames = {
 
 // The size a TEXT or BINARY field has when none is written.
 constexpr int kDefaultSize = 255;
-// The largest precision of a DECIMAL, as Jet 4 has it.
-constexpr long long kMostDecimalDigits = 28;
+// Jet's DECIMAL without a precision: DECIMAL(18, 0).
+constexpr int kDefaultPrecision = 18;
+
+// A size written in a type: one too large for an int is kept as INT_MAX,
+// which no field type accepts.
+int NumberOfSize(std::string_view digits) {
+  long long size = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+  return (error == std::errc() && size <= INT_MAX) ? static_cast<int>(size) : INT_MAX;
+}
 
 const TypeName* FindTypeName(std::string_view word) {
   for (const TypeName& entry : kTypeNames) {
@@ -212,16 +220,13 @@ bool SqlParser::ParseType(ast::TypeSpec& type) {
   if (entry->sized && IsWord("VARYING")) Advance();
   type.keyword.assign(TextFrom(start));
   if (entry->counter) return Kind() != SqlTokenKind::leftpT || ParseCounterSeed(type);
-  if (entry->decimal) return Kind() != SqlTokenKind::leftpT || ParseDecimalParts(type);
+  if (entry->decimal) return ParseDecimalParts(type);
   if (!entry->sized) return true;
   type.size = kDefaultSize;
   if (!Accept(SqlTokenKind::leftpT)) return true;
   if (Kind() != SqlTokenKind::integerT) return FailNear();
   std::string_view digits = Text(Peek());
-  long long size = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
-  // A size too large for an int is kept as INT_MAX, which no field type accepts.
-  type.size = (error == std::errc() && size <= INT_MAX) ? static_cast<int>(size) : INT_MAX;
+  type.size = NumberOfSize(digits);
   type.hasSize = true;
   Advance();
   return Expect(SqlTokenKind::rightpT);
@@ -238,24 +243,20 @@ bool SqlParser::ParseCounterSeed(ast::TypeSpec& type) {
   return Expect(SqlTokenKind::rightpT);
 }
 
-// (precision [, scale]) after DECIMAL, DEC or NUMERIC: checked as Jet checks
-// them (precision 1 to 28, scale 0 to the precision). The engine has no exact
-// DECIMAL type yet, so these names make a DOUBLE field, as NUMERIC always has
-// here, and the precision and scale are not kept.
-bool SqlParser::ParseDecimalParts(const ast::TypeSpec& type) {
+// DECIMAL [(precision [, scale])].
+bool SqlParser::ParseDecimalParts(ast::TypeSpec& type) {
+  type.precision = kDefaultPrecision;
+  type.scale = 0;
+  if (!Accept(SqlTokenKind::leftpT)) return true;
+  if (Kind() != SqlTokenKind::integerT) return FailNear();
+  type.precision = NumberOfSize(Text(Peek()));
   Advance();
-  std::int64_t precision = 0;
-  std::int64_t scale = 0;
-  if (!ParseSignedInteger(precision)) return false;
-  if (Accept(SqlTokenKind::commaT) && !ParseSignedInteger(scale)) return false;
-  if (!Expect(SqlTokenKind::rightpT)) return false;
-  if (precision < 1 || precision > kMostDecimalDigits || scale < 0 || scale > precision) {
-    return Fail(Status::Syntax("The type " + type.keyword + "(" + std::to_string(precision) + ", " +
-                               std::to_string(scale) +
-                               ") is refused: a precision of 1 to 28 digits and a scale of 0 "
-                               "to the precision are allowed."));
+  if (Accept(SqlTokenKind::commaT)) {
+    if (Kind() != SqlTokenKind::integerT) return FailNear();
+    type.scale = NumberOfSize(Text(Peek()));
+    Advance();
   }
-  return true;
+  return Expect(SqlTokenKind::rightpT);
 }
 
 // [-] digits, within 64 bits.

@@ -26,7 +26,7 @@ Status DeclareParameters(const std::vector<ast::Parameter>& parameters,
   declared.sqlAlias = context.NewAlias();
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const ast::Parameter& parameter = parameters[i];
-    ScopeColumn column{parameter.name, parameter.name, parameter.type, nullptr, {}, {}};
+    ScopeColumn column{parameter.name, parameter.name, parameter.type, nullptr, {}, -1, {}};
     if (binding.mode == Mode::values) {
       const Value& value = (*binding.values)[i];
       column.type = value.IsNull() ? parameter.type : value.type();

@@ -29,6 +29,9 @@ struct ResultField {
   // (nullptr for any other expression, and for the fields of a UNION): a
   // make-table query gives its new field the same type and size.
   const catalog::Column* column = nullptr;
+  // A DECIMAL field's scale when the query knows it (a field's, or the Sum
+  // of one): its values list with that many decimals. -1: their own.
+  int scale = -1;
 };
 
 struct TranslatedQuery {

@@ -1,5 +1,6 @@
 -- A file of catalog version 1 is read as it is; the first statement that
--- writes it upgrades its catalog, and everything it held stays.
+-- writes it upgrades its catalog (to version 3, its CURRENCY amounts become
+-- counts of ten-thousandths), and everything it held stays.
 SELECT * FROM Customers;
 SELECT * FROM BigOrders;
 INSERT INTO Customers (Name) VALUES ("Dee");

@@ -185,10 +185,13 @@ TEST(ParserTest, SchemaStatements) {
        "p MEMO, q NOTE, r INTEGER2, s SHORT, t SMALLINT, u FLOAT4, v IEEESINGLE, w REAL, "
        "x SINGLE, y ALPHANUMERIC(1), z CHAR(2), aa CHARACTER(3), ab STRING(4), ac VARCHAR(5), "
        "ad VALUE)",
-       "CREATE TABLE t (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE, f DOUBLE, g GUID, "
+       "CREATE TABLE t (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE, f DECIMAL(18, 0), g "
+       "GUID, "
        "h LONG, i LONG, j LONG, k LONG, l LONGBINARY, m LONGBINARY, n LONGBINARY, o MEMO, "
        "p MEMO, q MEMO, r SHORT, s SHORT, t SHORT, u SINGLE, v SINGLE, w SINGLE, x SINGLE, "
        "y TEXT(1), z TEXT(2), aa TEXT(3), ab TEXT(4), ac TEXT(5), ad VALUE)"},
+      {"CREATE TABLE t (a DECIMAL, b NUMERIC(10), c DECIMAL (10, 2), d DEC(5,5))",
+       "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(10, 0), c DECIMAL(10, 2), d DECIMAL(5, 5))"},
       {"CREATE UNIQUE INDEX ix ON t (a, b DESC, c ASC) WITH PRIMARY",
        "CREATE UNIQUE INDEX ix ON t (a, b DESC, c) WITH PRIMARY"},
       {"CREATE INDEX ix ON t (a) WITH IGNORE NULL", "CREATE INDEX ix ON t (a) WITH IGNORE NULL"},
@@ -229,7 +232,8 @@ TEST(ParserTest, JetFourStatements) {
        "CREATE TABLE t (a TEXT(10), b TEXT(2), c MEMO, d BYTE, e GUID, f LONGBINARY, g MEMO, "
        "h TEXT(3), i TEXT(4), j BINARY(5), k BINARY(6), l TEXT(7))"},
       {"CREATE TABLE t (a DECIMAL, b DECIMAL(28, 28), c DEC(5), d NUMERIC(18, 4), e NUMERIC)",
-       "CREATE TABLE t (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE)"},
+       "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(28, 28), c DECIMAL(5, 0), d DECIMAL(18, 4), "
+       "e DECIMAL(18, 0))"},
       {"CREATE TABLE [Order Details] ([Order] LONG, [Date] DATETIME, `Select` TEXT(5))",
        "CREATE TABLE [Order Details] ([Order] LONG, Date DATETIME, [Select] TEXT(5))"},
       {"ALTER TABLE t ADD COLUMN x LONG NOT NULL DEFAULT 0",
@@ -420,15 +424,6 @@ TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
        "error: Syntax error in WHERE clause: the statement ends too early."},
       {"DELETE a FROM t", "error: Syntax error in DELETE statement near 'a'."},
       // Statements
-      {"CREATE TABLE t (a DECIMAL(29, 2))",
-       "error: The type DECIMAL(29, 2) is refused: a precision of 1 to 28 digits and a scale of 0 "
-       "to the precision are allowed."},
-      {"CREATE TABLE t (a NUMERIC(4, 5))",
-       "error: The type NUMERIC(4, 5) is refused: a precision of 1 to 28 digits and a scale of 0 "
-       "to the precision are allowed."},
-      {"CREATE TABLE t (a DEC(0))",
-       "error: The type DEC(0, 0) is refused: a precision of 1 to 28 digits and a scale of 0 to "
-       "the precision are allowed."},
       {"CREATE TABLE t (a DECIMAL(10, ))",
        "error: Syntax error in CREATE TABLE statement near ')'."},
       {"ALTER TABLE t RENAME TO u", "error: Syntax error in ALTER TABLE statement near 'RENAME'."},
