@@ -107,9 +107,11 @@ class RuleInstaller {
 
   Status Install() {
     Connection& connection = session_.connection;
+    // STRICT, so that ANY keeps each literal as it is: a column of no strict
+    // table would read the text '922337203685477.5807' as a REAL.
     ENGINE_RETURN_IF_ERROR(connection.Exec(std::string("CREATE TEMP TABLE ") +
                                            QuoteIdentifier(kLiteralTable) +
-                                           " (\"key\" INTEGER PRIMARY KEY, \"value\" ANY)"));
+                                           " (\"key\" INTEGER PRIMARY KEY, \"value\" ANY) STRICT"));
     for (const Table* table : session_.catalog.AllTables()) {
       for (const CheckConstraint& check : table->checks) {
         ENGINE_RETURN_IF_ERROR(AddCheck(*table, check));
