@@ -32,10 +32,13 @@ constexpr const char* kRowid = "jet.rowid";
 std::string Quote(std::string_view name) { return "'" + std::string(name) + "'"; }
 
 // The value of an old field stored as it is: the new field keeps its type,
-// holds at least its size and is no more required than it was.
+// holds at least its size, keeps a DECIMAL's precision and scale (any other
+// one converts each value, refusing one it cannot hold) and is no more
+// required than it was.
 bool SameStorage(const Column& before, const Column& after) {
   return before.type == after.type && before.size <= after.size &&
-         (before.size == 0) == (after.size == 0) && (before.required || !after.required);
+         (before.size == 0) == (after.size == 0) && before.precision == after.precision &&
+         before.scale == after.scale && (before.required || !after.required);
 }
 
 // The SQL of one new field's value over a record of the holding table.
