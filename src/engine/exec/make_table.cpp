@@ -10,12 +10,29 @@
 #include "engine/exec/database_host.h"
 #include "engine/exec/schema_rules.h"
 #include "engine/translate/query_translator.h"
+#include "engine/values/decimal.h"
 
 namespace engine::exec {
 
 namespace {
 
 constexpr int kTextSize = 255;
+// The scale of a DECIMAL expression whose values differ in scale: as many
+// decimals as leave 18 digits before the point.
+constexpr int kUnknownScale = 10;
+
+// A DECIMAL field takes the precision and scale of the table field it is;
+// a DECIMAL expression every digit and the scale its result has (as its
+// values list), or, where its values differ in scale, kUnknownScale.
+void SetDecimalParts(const translate::ResultField& field, ast::TypeSpec& type) {
+  if (field.column != nullptr && field.column->type == JetType::jetDecimal) {
+    type.precision = field.column->precision;
+    type.scale = field.column->scale;
+    return;
+  }
+  type.precision = Decimal::kMaxPrecision;
+  type.scale = field.scale >= 0 ? field.scale : kUnknownScale;
+}
 
 // The new field for one field of the result.
 ast::ColumnDef NewField(const translate::ResultField& field) {
@@ -29,6 +46,7 @@ ast::ColumnDef NewField(const translate::ResultField& field) {
   column.type.type = type;
   column.type.size = size;
   column.type.hasSize = size != 0;
+  if (type == JetType::jetDecimal) SetDecimalParts(field, column.type);
   return column;
 }
 
