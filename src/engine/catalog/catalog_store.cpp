@@ -1,6 +1,5 @@
 #include "engine/catalog/catalog_store.h"
 
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
