@@ -686,6 +686,10 @@ Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
   if (!operands.ok()) return operands.status();
   std::vector<Operand> args = std::move(operands).value();
   if (SameName(info->jetName, "Sum") && IsIntegerField(args[0])) return IntegerFieldSum(args[0]);
+  // Count of a value is SQLite's own count(), which counts what is not Null.
+  if (SameName(info->jetName, "Count")) {
+    return Operand{"count(" + Plain(args[0]) + ")" + Filter(), JetType::jetLong, Form::value, {}};
+  }
 
   std::vector<JetType> types;
   std::string ungrouped;
