@@ -324,9 +324,12 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
   }
   if (Status changes = CheckNoCatalogChange(catalog_, statement); !changes.ok()) return changes;
   if (exec::IsSchemaStatement(statement)) {
+    // The cached statements stay: SQLite prepares one again for the new
+    // schema when it next runs. Clearing them cost every schema statement the
+    // finalizing of the whole cache and the preparing anew of BEGIN, COMMIT
+    // and the statements that never depend on the schema.
     return InTransaction([&]() -> Result<std::int64_t> {
       ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(session(), statement));
-      connection_->ClearCache();
       return std::int64_t{0};
     });
   }

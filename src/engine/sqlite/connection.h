@@ -67,7 +67,10 @@ class Connection {
   // is no row).
   Result<std::int64_t> QueryInteger(std::string_view sql);
 
-  // Drops every cached statement (after a schema change).
+  // Drops every cached statement (around the rebuild of a table, after a
+  // make-table query, and at close). A schema change alone needs no
+  // clearing: SQLite prepares a cached statement again when its schema has
+  // changed.
   void ClearCache();
 
   // Transaction of one Jet statement.
