@@ -11,11 +11,6 @@
 namespace engine::genuine::writer {
 namespace {
 
-void PutLittle(Bytes& out, std::uint64_t v, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i)
-    out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-}
-
 bool KindFits(std::uint8_t type, JetType kind) {
   switch (type) {
     case jet4::kTypeBoolean:
@@ -110,7 +105,7 @@ Result<Bytes> RowEncoder::FieldBytes(std::size_t column, const Value& value) con
   auto integer = [&](std::int64_t low, std::int64_t high, std::size_t bytes) -> Result<Bytes> {
     const std::int64_t v = value.AsInteger();
     if (v < low || v > high) return Refuse(column, std::to_string(v) + " is out of its range.");
-    PutLittle(out, static_cast<std::uint64_t>(v), bytes);
+    AppendLittleEndian(out, static_cast<std::uint64_t>(v), bytes);
     return out;
   };
   switch (c.type) {
@@ -123,13 +118,13 @@ Result<Bytes> RowEncoder::FieldBytes(std::size_t column, const Value& value) con
       return integer(std::numeric_limits<std::int32_t>::min(),
                      std::numeric_limits<std::int32_t>::max(), 4);
     case jet4::kTypeMoney:
-      PutLittle(out, static_cast<std::uint64_t>(value.CurrencyUnits()), 8);
+      AppendLittleEndian(out, static_cast<std::uint64_t>(value.CurrencyUnits()), 8);
       return out;
     case jet4::kTypeFloat: {
       const auto f = static_cast<float>(value.AsDouble());
       std::uint32_t bits = 0;
       std::memcpy(&bits, &f, sizeof bits);
-      PutLittle(out, bits, 4);
+      AppendLittleEndian(out, bits, 4);
       return out;
     }
     case jet4::kTypeDouble:
@@ -137,7 +132,7 @@ Result<Bytes> RowEncoder::FieldBytes(std::size_t column, const Value& value) con
       const double d = value.AsDouble();
       std::uint64_t bits = 0;
       std::memcpy(&bits, &d, sizeof bits);
-      PutLittle(out, bits, 8);
+      AppendLittleEndian(out, bits, 8);
       return out;
     }
     case jet4::kTypeNumeric: {
@@ -149,7 +144,7 @@ Result<Bytes> RowEncoder::FieldBytes(std::size_t column, const Value& value) con
       }
       out.push_back(d->negative ? 0x80 : 0x00);
       // Four little-endian words, the most significant first.
-      for (std::size_t i = 4; i-- > 0;) PutLittle(out, d->words[i], 4);
+      for (std::size_t i = 4; i-- > 0;) AppendLittleEndian(out, d->words[i], 4);
       return out;
     }
     case jet4::kTypeText:
