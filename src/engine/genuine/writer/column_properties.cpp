@@ -1,7 +1,7 @@
 #include "engine/genuine/writer/column_properties.h"
 
+#include "engine/genuine/jet_text.h"
 #include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "engine/genuine/jet_text.h"
 #include "engine/genuine/writer/decimal_value.h"
 #include "engine/genuine/writer/general_text_key.h"
 #include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {

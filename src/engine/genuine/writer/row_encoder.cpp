@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/genuine/jet_text.h"
 #include "engine/genuine/writer/decimal_value.h"
 #include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/genuine/jet_text.h"
 #include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
 #include "engine/values/utf8_text.h"
 
 namespace engine::genuine::writer {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/genuine/jet_text.h"
 #include "engine/genuine/writer/embedded_data.h"
 #include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {
