@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "engine/genuine/jet_decimal.h"
 #include "engine/genuine/jet_format.h"
 #include "engine/genuine/jet_text.h"
-#include "engine/genuine/writer/decimal_value.h"
 #include "engine/genuine/writer/general_text_key.h"
 
 namespace engine::genuine::writer {
@@ -64,11 +64,14 @@ void AppendBinary(const std::uint8_t* data, std::size_t size, bool ascending, By
 
 void AppendDecimal(const std::string& text, const PhysicalColumn& column, bool ascending,
                    Bytes& out) {
-  const std::optional<DecimalValue> d = ParseDecimal(text, column.precision, column.scale);
+  const std::optional<Decimal> d = ColumnDecimal(text, column.precision, column.scale);
   const std::size_t start = out.size();
-  const bool negative = d && d->negative;
+  const bool negative = d && d->negative();
   out.push_back(negative ? 0x80 : 0x00);
-  for (std::size_t i = 0; i < 4; ++i) AppendBigEndian(d ? d->words[3 - i] : 0, 4, out);
+  // The coefficient as one 128-bit big-endian number.
+  AppendBigEndian(0, 4, out);
+  AppendBigEndian(d ? d->high() : 0, 4, out);
+  AppendBigEndian(d ? d->low() : 0, 8, out);
   if (negative == ascending) Invert(out, start);
   out[start] = negative ? 0x00 : 0xFF;
 }

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/genuine/jet_decimal.h"
 #include "engine/genuine/jet_format.h"
 #include "engine/genuine/jet_text.h"
-#include "engine/genuine/writer/decimal_value.h"
 
 namespace engine::genuine::writer {
 namespace {
@@ -136,15 +136,13 @@ Result<Bytes> RowEncoder::FieldBytes(std::size_t column, const Value& value) con
       return out;
     }
     case typeNumeric: {
-      const std::optional<DecimalValue> d = ParseDecimal(value.AsText(), c.precision, c.scale);
+      const std::optional<Decimal> d = ColumnDecimal(value.AsText(), c.precision, c.scale);
       if (!d) {
         return Refuse(column, "'" + value.AsText() + "' is no DECIMAL(" +
                                   std::to_string(c.precision) + ", " + std::to_string(c.scale) +
                                   ") value.");
       }
-      out.push_back(d->negative ? 0x80 : 0x00);
-      // Four little-endian words, the most significant first.
-      for (std::size_t i = 4; i-- > 0;) AppendLittleEndian(out, d->words[i], 4);
+      AppendJetDecimal(*d, out);
       return out;
     }
     case typeText:
