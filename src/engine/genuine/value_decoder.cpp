@@ -98,7 +98,7 @@ Result<Value> DecodeFixed(int columnType, int scale, const FieldBytes& field) {
       return Value::Guid(Value::Bytes(p, p + 16));
     case typeNumeric: {
       std::string text = DecimalText(p, scale);
-      if (text.empty()) return Status::File("a DECIMAL value has more digits than a DECIMAL holds");
+      if (text.empty()) return Status::File("a DECIMAL value lies beyond 96 bits or 28 decimals");
       return Value::Text(std::move(text));
     }
     case typeBigInt:
