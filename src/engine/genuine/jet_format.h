@@ -1,7 +1,8 @@
 // The constants of the Jet file format that the genuine-file reader and the
 // Jet 4 writer share. In namespace engine::genuine what every version has:
 // the page kinds, a data page's row offsets, the column type bytes of a table
-// definition (ACE adds the last three) and an index's column slots. In
+// definition (ACE adds the last three), an index's column slots, and the
+// object kinds and relation flags of the system catalog. In
 // namespace jet4 the layout of Jet 4 (Access 2000-2003, 4 KiB pages) by which
 // the writer lays its pages out and the reader finds its way through a table
 // definition: the offsets inside each kind of page, the flags, the index and
@@ -49,6 +50,27 @@ enum ColumnTypeByte : std::uint8_t {
 
 // The column slots of an index, used or not.
 inline constexpr std::size_t kMaxIndexColumns = 10;
+
+// The kinds of object in MSysObjects.Type.
+enum ObjectType : std::int16_t {
+  objectTable = 1,
+  objectLinkedOdbc = 4,
+  objectQuery = 5,
+  objectLinked = 6,
+  objectRelation = 8,
+  objectForm = -32768,
+  objectMacro = -32766,
+  objectReport = -32764,
+  objectModule = -32761,
+  objectPage = -32756,
+};
+
+// A relation's flags in MSysRelationships.grbit.
+inline constexpr std::int32_t kRelationUnique = 0x1;
+inline constexpr std::int32_t kRelationNotEnforced = 0x2;
+inline constexpr std::int32_t kRelationCascadeUpdates = 0x100;
+inline constexpr std::int32_t kRelationCascadeDeletes = 0x1000;
+inline constexpr std::int32_t kRelationCascadeNull = 0x2000;
 
 namespace jet4 {
 
