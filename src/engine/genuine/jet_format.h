@@ -2,9 +2,9 @@
 // Jet 4 writer share. In namespace engine::genuine what every version has:
 // the page kinds, a data page's row offsets, the column type bytes of a table
 // definition (ACE adds the last three), an index's column slots, and the
-// object kinds and relation flags of the system catalog. In
-// namespace jet4 the layout of Jet 4 (Access 2000-2003, 4 KiB pages) by which
-// the writer lays its pages out and the reader finds its way through a table
+// object kinds and relation flags of the system catalog. In namespace jet4
+// the layout of Jet 4 (Access 2000-2003, 4 KiB pages) by which the writer
+// lays its pages out and the reader finds its way through a table
 // definition: the offsets inside each kind of page, the flags, the index and
 // table markers.
 #pragma once
