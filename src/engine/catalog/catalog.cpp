@@ -75,6 +75,14 @@ const Column* Table::CounterColumn() const {
   return nullptr;
 }
 
+const CheckConstraint* Table::FindCheck(std::string_view checkName) const {
+  std::string folded = FoldName(checkName);
+  for (const CheckConstraint& check : checks) {
+    if (FoldName(check.name) == folded) return &check;
+  }
+  return nullptr;
+}
+
 const Table* Catalog::FindTable(std::string_view name) const { return FindIn(tables_, name); }
 
 const StoredQuery* Catalog::FindQuery(std::string_view name) const {
@@ -115,6 +123,20 @@ std::vector<const Relation*> Catalog::RelationsTo(std::string_view table) const 
   return found;
 }
 
+std::vector<const Table*> Catalog::AllTables() const {
+  std::vector<const Table*> all;
+  all.reserve(tables_.size());
+  for (const auto& [key, table] : tables_) all.push_back(&table);
+  return all;
+}
+
+std::vector<const Relation*> Catalog::AllRelations() const {
+  std::vector<const Relation*> all;
+  all.reserve(relations_.size());
+  for (const auto& [key, relation] : relations_) all.push_back(&relation);
+  return all;
+}
+
 Table* Catalog::MutableTable(std::string_view name) { return FindIn(tables_, name); }
 
 void Catalog::PutTable(Table table) {
@@ -143,6 +165,7 @@ void Catalog::Clear() {
   queries_.clear();
   relations_.clear();
   locale.clear();
+  fileVersion = 0;
 }
 
 }  // namespace engine::catalog

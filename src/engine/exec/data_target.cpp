@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/catalog/sqlite_names.h"
+#include "engine/exec/table_rules.h"
 #include "engine/sqlite/quote_identifier.h"
 
 namespace engine::exec {
@@ -53,6 +54,7 @@ Result<DataTarget> FindDataTarget(const Session& session, catalog::Catalog& cata
     }
     return Status::Semantic("Table '" + std::string(name) + "' does not exist.");
   }
+  ENGINE_RETURN_IF_ERROR(CheckRulesHere(catalog, *table, schema));
   DataTarget target;
   target.table = table;
   target.schema = schema;
@@ -85,11 +87,13 @@ Result<std::int64_t> TakeCounter(catalog::Table& table) {
     return Status::Constraint("The COUNTER field '" + (counter ? counter->name : std::string()) +
                               "' of table '" + table.name + "' has no numbers left.");
   }
-  return table.nextCounter++;
+  const std::int64_t number = table.nextCounter;
+  table.nextCounter += table.counterIncrement;
+  return number;
 }
 
 void MovePastCounter(catalog::Table& table, std::int64_t value) {
-  if (value >= table.nextCounter) table.nextCounter = value + 1;
+  if (value >= table.nextCounter) table.nextCounter = value + table.counterIncrement;
 }
 
 Status CheckCounter(Connection& connection, const std::string& schema, catalog::Table& table) {
