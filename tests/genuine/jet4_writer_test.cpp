@@ -77,7 +77,7 @@ TEST(Jet4Writer, LastCounterNumberCoversTheRows) {
   for (std::size_t page = 0; page + 4096 <= bytes.size(); page += 4096) {
     if (bytes[page] == 0x02 && bytes[page + 40] == 0x4E) {
       const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + page);
-      last = engine::genuine::writer::GetU32(p, 4096, 20);
+      last = engine::genuine::GetU32(p, 4096, 20);
       break;
     }
   }

@@ -14,30 +14,10 @@
 #pragma once
 
 #include "engine/genuine/genuine_schema.h"
+#include "engine/genuine/jet_format.h"
 #include "engine/genuine/table_definition.h"
 
 namespace engine::genuine {
-
-// The column type bytes of a table definition.
-enum ColumnTypeByte : int {
-  typeBool = 0x01,
-  typeByte = 0x02,
-  typeShort = 0x03,
-  typeLong = 0x04,
-  typeMoney = 0x05,
-  typeSingle = 0x06,
-  typeDouble = 0x07,
-  typeDateTime = 0x08,
-  typeBinary = 0x09,
-  typeText = 0x0A,
-  typeOle = 0x0B,
-  typeMemo = 0x0C,
-  typeGuid = 0x0F,
-  typeNumeric = 0x10,
-  typeComplex = 0x12,
-  typeBigInt = 0x13,
-  typeExtendedDate = 0x14,
-};
 
 inline constexpr int kBigIntPrecision = 19;
 // What a calculated field adds to the size of its stored value.

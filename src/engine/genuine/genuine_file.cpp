@@ -11,7 +11,6 @@
 namespace engine::genuine {
 namespace {
 
-constexpr int kOffsetMask = 0x1FFF;
 constexpr int kDeletedOrPointer = 0x4000;
 constexpr std::size_t kChainPointer = 4;
 
@@ -207,7 +206,7 @@ Status TableReader::ReadRowsOfPage(const std::function<Status(const Row&)>& sink
     if (mdb_find_row(mdb, slot, &start, &size) != 0) {
       return Damaged("a row lies outside its page");
     }
-    start &= kOffsetMask;
+    start &= kRowOffsetMask;
     if (size == 0) continue;
     ENGINE_RETURN_IF_ERROR(DecodeRow(start, size, row));
     ENGINE_RETURN_IF_ERROR(sink(row));

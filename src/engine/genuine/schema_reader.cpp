@@ -13,18 +13,6 @@ constexpr std::uint32_t kCatalogPage = 2;
 constexpr std::int64_t kPageOfId = 0x00FFFFFF;
 constexpr std::uint32_t kSystemFlags = 0x80000002u;
 
-enum ObjectType : std::int64_t {
-  objectTable = 1,
-  objectQuery = 5,
-  objectLinkedOdbc = 4,
-  objectLinked = 6,
-  objectForm = -32768,
-  objectMacro = -32766,
-  objectReport = -32764,
-  objectModule = -32761,
-  objectPage = -32756,
-};
-
 // What a writer cannot carry, as otherObjects names it; "" for the rest.
 std::string OtherObjectKind(std::int64_t type) {
   switch (type) {
@@ -140,10 +128,10 @@ Result<std::vector<Relation>> ReadRelations(GenuineFile& file, const Catalog& ca
       relation.columns.push_back(rows->Text(*row, "szColumn"));
       relation.referencedColumns.push_back(rows->Text(*row, "szReferencedColumn"));
       const auto grbit = rows->Integer(*row, "grbit");
-      relation.enforced = (grbit & 0x2) == 0;
-      relation.cascadeUpdate = (grbit & 0x100) != 0;
-      relation.cascadeDelete = (grbit & 0x1000) != 0;
-      relation.cascadeNull = (grbit & 0x2000) != 0;
+      relation.enforced = (grbit & kRelationNotEnforced) == 0;
+      relation.cascadeUpdate = (grbit & kRelationCascadeUpdates) != 0;
+      relation.cascadeDelete = (grbit & kRelationCascadeDeletes) != 0;
+      relation.cascadeNull = (grbit & kRelationCascadeNull) != 0;
     }
     if (isTable(relation.table) && isTable(relation.referencedTable)) {
       relations.push_back(std::move(relation));

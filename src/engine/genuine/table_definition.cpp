@@ -4,12 +4,10 @@
 #include <set>
 
 #include "engine/genuine/byte_view.h"
+#include "engine/genuine/jet_format.h"
 
 namespace engine::genuine {
 namespace {
-
-constexpr std::uint8_t kDefinitionPage = 0x02;
-constexpr int kIndexColumnSlots = 10;
 
 // Where things are in a definition, for Jet 3 and for Jet 4 and ACE.
 struct Layout {
@@ -24,8 +22,31 @@ struct Layout {
 
 constexpr Layout kJet3 = {12, 16, 23, 25, 27, 31, 43, 8,  18, 0, 1, 9,
                           13, 0,  16, 1,  39, 0,  38, 20, 4,  8, 19};
-constexpr Layout kJet4 = {16, 20, 43, 45, 47, 51, 63, 12, 25, 0,  5, 11,
-                          15, 16, 23, 2,  52, 4,  46, 28, 8,  12, 23};
+constexpr Layout kJet4 = {
+    .rowCount = jet4::kTdefRowCount,
+    .nextCounter = jet4::kTdefNextCounter,
+    .variableColumns = jet4::kTdefVariableColumns,
+    .columnCount = jet4::kTdefColumnCount,
+    .logicalIndexCount = jet4::kTdefLogicalIndexCount,
+    .physicalIndexCount = jet4::kTdefRealIndexCount,
+    .physicalEntries = jet4::kTdefHeaderSize,
+    .physicalEntrySize = jet4::kTdefRealIndexCountSize,
+    .columnEntrySize = jet4::kTdefColumnSize,
+    .columnType = jet4::kColumnTypeAt,
+    .columnNumber = jet4::kColumnNumberAt,
+    .columnMisc = jet4::kColumnMiscAt,
+    .columnFlags = jet4::kColumnFlagsAt,
+    .columnExtraFlags = jet4::kColumnExtraFlagsAt,
+    .columnSize = jet4::kColumnLengthAt,
+    .nameLengthSize = 2,
+    .physicalIndexSize = jet4::kTdefRealIndexSize,
+    .physicalColumnsAt = jet4::kRealIndexColumnsAt,
+    .physicalFlagsAt = jet4::kRealIndexFlagsAt,
+    .logicalIndexSize = jet4::kTdefLogicalIndexSize,
+    .logicalPhysicalAt = jet4::kLogicalRealIndexAt,
+    .logicalRelTypeAt = jet4::kLogicalRelatedTableKindAt,
+    .logicalKindAt = jet4::kLogicalKindAt,
+};
 
 Status Damaged(const std::string& what) {
   return Status::File("its table definition is damaged: " + what);
@@ -77,8 +98,8 @@ Status ReadPhysicalIndexes(Reading& r, std::size_t count, std::vector<PhysicalIn
   for (std::size_t i = 0; i < count; ++i, r.pos += r.at.physicalIndexSize) {
     if (!r.in.Has(r.pos, r.at.physicalIndexSize)) return Damaged("an index runs past its end");
     PhysicalIndex index;
-    for (int slot = 0; slot < kIndexColumnSlots; ++slot) {
-      const std::size_t p = r.pos + r.at.physicalColumnsAt + static_cast<std::size_t>(slot) * 3;
+    for (std::size_t slot = 0; slot < kMaxIndexColumns; ++slot) {
+      const std::size_t p = r.pos + r.at.physicalColumnsAt + slot * 3;
       const auto number = r.in.Get(p, 2);
       if (number == 0xFFFF) continue;
       index.columns.push_back({static_cast<int>(number), r.in.Get(p + 2, 1) != 0});
@@ -117,7 +138,7 @@ Result<std::vector<std::uint8_t>> JoinDefinitionPages(std::uint32_t page, std::u
     if (page >= pageCount)
       return Damaged("it points at page " + std::to_string(page) + ", past the end of the file");
     if (!seen.insert(page).second) return Damaged("its pages point at each other in a loop");
-    if (!read(page, bytes) || bytes.size() < 8 || bytes[0] != kDefinitionPage) {
+    if (!read(page, bytes) || bytes.size() < 8 || bytes[0] != kPageTableDefinition) {
       return Damaged("page " + std::to_string(page) + " is no table definition page");
     }
     joined.insert(joined.end(), bytes.begin() + (joined.empty() ? 0 : 8), bytes.end());

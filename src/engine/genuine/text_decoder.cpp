@@ -2,67 +2,10 @@
 
 #include <unicode/ucnv.h>
 
-#include <vector>
+#include "engine/genuine/jet_text.h"
 
 namespace engine::genuine {
 namespace {
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
-void AppendUnits(std::string& out, const std::vector<std::uint16_t>& units) {
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const std::uint32_t u = units[i];
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] < 0xE000) {
-      AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00u));
-      ++i;
-    } else if (u >= 0xD800 && u < 0xE000) {
-      AppendUtf8(out, kReplacement);
-    } else {
-      AppendUtf8(out, u);
-    }
-  }
-}
-
-// The compressed form: after 0xFF 0xFE, each 0x00 byte switches between one
-// byte a code unit and two.
-std::vector<std::uint16_t> CompressedUnits(const std::uint8_t* bytes, std::size_t size) {
-  std::vector<std::uint16_t> units;
-  bool oneByte = true;
-  std::size_t i = 2;
-  while (i < size) {
-    if (bytes[i] == 0) {
-      oneByte = !oneByte;
-      ++i;
-    } else if (oneByte) {
-      units.push_back(bytes[i++]);
-    } else if (i + 1 < size) {
-      units.push_back(static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8));
-      i += 2;
-    } else {
-      break;
-    }
-  }
-  return units;
-}
 
 // "1252" -> "windows-1252", "936" -> "cp936"; a name is taken as it is.
 std::string ConverterName(const std::string& codePage) {
@@ -75,17 +18,6 @@ std::string ConverterName(const std::string& codePage) {
 }
 
 }  // namespace
-
-std::string Utf16ToUtf8(const std::uint8_t* bytes, std::size_t size) {
-  std::vector<std::uint16_t> units(size / 2);
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    units[i] = static_cast<std::uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  }
-  std::string out;
-  out.reserve(units.size());
-  AppendUnits(out, units);
-  return out;
-}
 
 std::unique_ptr<TextDecoder> TextDecoder::ForUnicode() {
   return std::unique_ptr<TextDecoder>(new TextDecoder(nullptr));
@@ -116,14 +48,7 @@ TextDecoder::~TextDecoder() {
 }
 
 std::string TextDecoder::Decode(const std::uint8_t* bytes, std::size_t size) const {
-  if (converter_ == nullptr) {
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-      std::string out;
-      AppendUnits(out, CompressedUnits(bytes, size));
-      return out;
-    }
-    return Utf16ToUtf8(bytes, size);
-  }
+  if (converter_ == nullptr) return Utf16ToUtf8(DecodeJetText(bytes, size));
   if (!singleBytes_.empty()) {
     std::string out;
     out.reserve(size);

@@ -3,12 +3,12 @@
 // Jet 4 and ACE keep text as UTF-16LE, or in the compressed form: the bytes
 // 0xFF 0xFE, then runs that switch at each 0x00 byte between one byte a
 // character (the low byte of a code unit whose high byte is 0) and two. Both
-// are decoded here, so that surrogate pairs (characters outside the BMP, such
-// as emoji) come out whole; a lone surrogate becomes U+FFFD. Jet 3 keeps text
-// in a code page, converted through ICU: the one the file's header names, or
-// the one the caller names for a file whose header is wrong. A code page of
-// one byte a character is converted through a table of its 256 characters,
-// made with ICU when the decoder is made.
+// are decoded by jet_text.h, so that surrogate pairs (characters outside the
+// BMP, such as emoji) come out whole; a lone surrogate becomes U+FFFD. Jet 3
+// keeps text in a code page, converted through ICU: the one the file's header
+// names, or the one the caller names for a file whose header is wrong. A code
+// page of one byte a character is converted through a table of its 256
+// characters, made with ICU when the decoder is made.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,5 @@ class TextDecoder {
   // character; empty for the others.
   std::vector<std::string> singleBytes_;
 };
-
-// UTF-16LE code units as UTF-8; an odd last byte is dropped.
-std::string Utf16ToUtf8(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace engine::genuine

@@ -1,13 +1,13 @@
 #include "engine/genuine/value_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 #include <optional>
 
 #include "engine/genuine/byte_view.h"
 #include "engine/genuine/column_kind.h"
+#include "engine/genuine/jet_decimal.h"
 #include "engine/values/ole_date.h"
 
 namespace engine::genuine {
@@ -26,34 +26,6 @@ std::uint32_t Load32(const std::uint8_t* p) { return LittleEndian(p, 4); }
 
 std::int64_t Load64(const std::uint8_t* p) {
   return static_cast<std::int64_t>(std::uint64_t{Load32(p)} | std::uint64_t{Load32(p + 4)} << 32);
-}
-
-// The decimal digits of a magnitude of 32-bit words, most significant first.
-template <std::size_t N>
-std::string Digits(std::array<std::uint32_t, N> words) {
-  std::string digits;
-  for (;;) {
-    bool zero = true;
-    std::uint64_t remainder = 0;
-    for (auto& word : words) {
-      const std::uint64_t current = remainder << 32 | word;
-      word = static_cast<std::uint32_t>(current / 10);
-      remainder = current % 10;
-      zero = zero && word == 0;
-    }
-    digits.push_back(static_cast<char>('0' + remainder));
-    if (zero) break;
-  }
-  std::reverse(digits.begin(), digits.end());
-  return digits;
-}
-
-std::string WithScale(std::string digits, int scale, bool negative) {
-  const auto places = static_cast<std::size_t>(std::max(scale, 0));
-  if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-  if (places > 0) digits.insert(digits.size() - places, 1, '.');
-  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-  return negative && !zero ? "-" + digits : digits;
 }
 
 Status Short(const char* what) {
@@ -124,8 +96,11 @@ Result<Value> DecodeFixed(int columnType, int scale, const FieldBytes& field) {
       return Value::DateTime(Load<double>(p));
     case typeGuid:
       return Value::Guid(Value::Bytes(p, p + 16));
-    case typeNumeric:
-      return Value::Text(DecimalText(p, scale));
+    case typeNumeric: {
+      std::string text = DecimalText(p, scale);
+      if (text.empty()) return Status::File("a DECIMAL value lies beyond 96 bits or 28 decimals");
+      return Value::Text(std::move(text));
+    }
     case typeBigInt:
       return Value::Text(BigIntText(p));
     case typeExtendedDate:
@@ -164,18 +139,12 @@ Result<Value> DecodeCalculatedField(int columnType, const FieldBytes& field,
 }
 
 std::string DecimalText(const std::uint8_t* bytes, int scale) {
-  std::array<std::uint32_t, 4> words{};
-  for (std::size_t i = 0; i < words.size(); ++i) words[i] = Load32(bytes + 1 + 4 * i);
-  return WithScale(Digits(words), scale, (bytes[0] & 0x80) != 0);
+  const std::optional<Decimal> number = ReadJetDecimal(bytes, scale);
+  return number ? number->Text() : std::string();
 }
 
 std::string BigIntText(const std::uint8_t* bytes) {
-  const std::int64_t v = Load64(bytes);
-  const std::uint64_t magnitude =
-      v < 0 ? ~static_cast<std::uint64_t>(v) + 1 : static_cast<std::uint64_t>(v);
-  const std::array<std::uint32_t, 2> words = {static_cast<std::uint32_t>(magnitude >> 32),
-                                              static_cast<std::uint32_t>(magnitude)};
-  return WithScale(Digits(words), 0, v < 0);
+  return Decimal::FromInteger(Load64(bytes)).Text();
 }
 
 LongValueHeader ReadLongValueHeader(const std::uint8_t* header) {

@@ -48,9 +48,8 @@ Result<Value> DecodeField(int columnType, int scale, const FieldBytes& field,
 Result<Value> DecodeCalculatedField(int columnType, const FieldBytes& field,
                                     const DecodeContext& context);
 
-// The exact decimal text of a DECIMAL value: a sign byte (0x80 negative) and a
-// 16-byte magnitude of four little-endian 32-bit words, the most significant
-// first, scaled by 10^-scale.
+// The exact decimal text of a DECIMAL field's bytes (jet_decimal.h) with the
+// column's `scale`; empty when they hold no DECIMAL value.
 std::string DecimalText(const std::uint8_t* bytes, int scale);
 // The decimal text of a 64-bit integer.
 std::string BigIntText(const std::uint8_t* bytes);

@@ -1,13 +1,14 @@
 // ByteBuffer: a growing byte string with the little- and big-endian writers
-// that the page and row encoders share, and the readers that take fields back
-// out of a page. Reads past the end answer 0, so that a short input is found
-// by the caller's own length checks, never by a read out of bounds.
+// that the page and row encoders share. The numbers read from and written
+// over a page come from byte_view.h, which it includes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "engine/genuine/byte_view.h"
 
 namespace engine::genuine::writer {
 
@@ -19,22 +20,10 @@ class ByteBuffer {
   explicit ByteBuffer(std::size_t reserve) { bytes_.reserve(reserve); }
 
   void U8(std::uint32_t v) { bytes_.push_back(static_cast<std::uint8_t>(v & 0xFF)); }
-  void U16(std::uint32_t v) {
-    U8(v);
-    U8(v >> 8);
-  }
-  void U24(std::uint32_t v) {
-    U16(v);
-    U8(v >> 16);
-  }
-  void U32(std::uint32_t v) {
-    U16(v);
-    U16(v >> 16);
-  }
-  void U64(std::uint64_t v) {
-    U32(static_cast<std::uint32_t>(v));
-    U32(static_cast<std::uint32_t>(v >> 32));
-  }
+  void U16(std::uint32_t v) { AppendLittleEndian(bytes_, v, 2); }
+  void U24(std::uint32_t v) { AppendLittleEndian(bytes_, v, 3); }
+  void U32(std::uint32_t v) { AppendLittleEndian(bytes_, v, 4); }
+  void U64(std::uint64_t v) { AppendLittleEndian(bytes_, v, 8); }
   void Be24(std::uint32_t v) {
     U8(v >> 16);
     U8(v >> 8);
@@ -58,27 +47,5 @@ class ByteBuffer {
  private:
   Bytes bytes_;
 };
-
-inline std::uint32_t GetU8(const std::uint8_t* p, std::size_t size, std::size_t at) {
-  return at < size ? p[at] : 0;
-}
-inline std::uint32_t GetU16(const std::uint8_t* p, std::size_t size, std::size_t at) {
-  return GetU8(p, size, at) | GetU8(p, size, at + 1) << 8;
-}
-inline std::uint32_t GetU24(const std::uint8_t* p, std::size_t size, std::size_t at) {
-  return GetU16(p, size, at) | GetU8(p, size, at + 2) << 16;
-}
-inline std::uint32_t GetU32(const std::uint8_t* p, std::size_t size, std::size_t at) {
-  return GetU16(p, size, at) | GetU16(p, size, at + 2) << 16;
-}
-
-inline void PutU16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b[at] = static_cast<std::uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-inline void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-  PutU16(b, at, v & 0xFFFF);
-  PutU16(b, at + 2, v >> 16);
-}
 
 }  // namespace engine::genuine::writer

@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/genuine/jet_format.h"
+
 namespace engine::genuine::writer {
 namespace {
 
-constexpr std::int16_t kTypeTable = 1;
-constexpr std::int16_t kTypeQuery = 5;
-constexpr std::int16_t kTypeRelation = 8;
 constexpr std::int32_t kFullAccess = 1048575;
-
-// Relation flags in MSysRelationships.grbit.
-constexpr std::int32_t kRelationUnique = 0x1;
-constexpr std::int32_t kRelationNotEnforced = 0x2;
-constexpr std::int32_t kRelationCascadeUpdates = 0x100;
-constexpr std::int32_t kRelationCascadeDeletes = 0x1000;
-constexpr std::int32_t kRelationCascadeNull = 0x2000;
 
 class RowBuilder {
  public:
@@ -109,7 +101,7 @@ void CatalogRows::AddPermissions(std::int32_t objectId, std::int32_t container) 
 }
 
 void CatalogRows::AddTable(const std::string& name, std::int32_t id, const Bytes& properties) {
-  Row row = NewObject(name, id, tablesContainer_, kTypeTable, 0);
+  Row row = NewObject(name, id, tablesContainer_, objectTable, 0);
   if (!properties.empty()) {
     const TemplateTable& objects = *base_->Find("MSysObjects");
     row[objects.definition.Position("LvProp")] = Value::LongBinary(properties);
@@ -121,7 +113,7 @@ void CatalogRows::AddTable(const std::string& name, std::int32_t id, const Bytes
 void CatalogRows::AddQuery(const std::string& name, const DecomposedQuery& query) {
   const std::int32_t id = NextNegativeId();
   Rows("MSysObjects")
-      .push_back(NewObject(name, id, tablesContainer_, kTypeQuery, query.objectFlags));
+      .push_back(NewObject(name, id, tablesContainer_, objectQuery, query.objectFlags));
   AddPermissions(id, tablesContainer_);
   const TemplateTable& queries = *base_->Find("MSysQueries");
   std::vector<Row>& rows = Rows("MSysQueries");
@@ -152,7 +144,7 @@ void CatalogRows::AddQuery(const std::string& name, const DecomposedQuery& query
 void CatalogRows::AddRelation(const Relation& relation, bool oneToOne) {
   const std::int32_t id = NextNegativeId();
   Rows("MSysObjects")
-      .push_back(NewObject(relation.name, id, relationsContainer_, kTypeRelation, 0));
+      .push_back(NewObject(relation.name, id, relationsContainer_, objectRelation, 0));
   AddPermissions(id, relationsContainer_);
   std::int32_t flags = 0;
   if (!relation.enforced) flags |= kRelationNotEnforced;

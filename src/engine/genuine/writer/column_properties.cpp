@@ -1,7 +1,7 @@
 #include "engine/genuine/writer/column_properties.h"
 
-#include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
+#include "engine/genuine/jet_format.h"
+#include "engine/genuine/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {
@@ -40,9 +40,9 @@ Bytes ColumnPropertyBlob(const Table& table) {
     ByteBuffer body;
     body.U32(static_cast<std::uint32_t>(head.size() + 4));
     body.Append(head.bytes());
-    if (c.required) Property(body, jet4::kTypeBoolean, kRequiredName, {1});
+    if (c.required) Property(body, typeBool, kRequiredName, {1});
     if (!c.defaultValue.empty()) {
-      Property(body, jet4::kTypeText, kDefaultValueName,
+      Property(body, typeText, kDefaultValueName,
                EncodeUtf16(Utf8ToUtf16(c.defaultValue).value_or(std::u16string())));
     }
     Block(columns, kColumnBlock, body.bytes());

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/genuine/writer/jet4_format.h"
+#include "engine/genuine/jet_format.h"
 
 namespace engine::genuine::writer {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/genuine/writer/decimal_value.h"
+#include "engine/genuine/jet_decimal.h"
+#include "engine/genuine/jet_format.h"
+#include "engine/genuine/jet_text.h"
 #include "engine/genuine/writer/general_text_key.h"
-#include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {
@@ -64,11 +64,14 @@ void AppendBinary(const std::uint8_t* data, std::size_t size, bool ascending, By
 
 void AppendDecimal(const std::string& text, const PhysicalColumn& column, bool ascending,
                    Bytes& out) {
-  const std::optional<DecimalValue> d = ParseDecimal(text, column.precision, column.scale);
+  const std::optional<Decimal> d = ColumnDecimal(text, column.precision, column.scale);
   const std::size_t start = out.size();
-  const bool negative = d && d->negative;
+  const bool negative = d && d->negative();
   out.push_back(negative ? 0x80 : 0x00);
-  for (std::size_t i = 0; i < 4; ++i) AppendBigEndian(d ? d->words[3 - i] : 0, 4, out);
+  // The coefficient as one 128-bit big-endian number.
+  AppendBigEndian(0, 4, out);
+  AppendBigEndian(d ? d->high() : 0, 4, out);
+  AppendBigEndian(d ? d->low() : 0, 8, out);
   if (negative == ascending) Invert(out, start);
   out[start] = negative ? 0x00 : 0xFF;
 }
@@ -89,36 +92,36 @@ std::uint32_t FloatBits(double d) {
 }  // namespace
 
 void AppendIndexKey(const PhysicalColumn& column, const Value& value, bool ascending, Bytes& key) {
-  if (column.type != jet4::kTypeBoolean && value.IsNull()) {
+  if (column.type != typeBool && value.IsNull()) {
     key.push_back(ascending ? kAscendingNull : kDescendingNull);
     return;
   }
   key.push_back(ascending ? kAscendingStart : kDescendingStart);
   switch (column.type) {
-    case jet4::kTypeBoolean: {
+    case typeBool: {
       const bool truth = !value.IsNull() && value.AsInteger() != 0;
       key.push_back(truth == ascending ? 0x00 : 0xFF);
       return;
     }
-    case jet4::kTypeByte: {
+    case typeByte: {
       const auto b = static_cast<std::uint8_t>(value.AsInteger());
       key.push_back(ascending ? b : static_cast<std::uint8_t>(~b));
       return;
     }
-    case jet4::kTypeShort:
+    case typeShort:
       return AppendInteger(value.AsInteger(), 2, ascending, key);
-    case jet4::kTypeLong:
+    case typeLong:
       return AppendInteger(value.AsInteger(), 4, ascending, key);
-    case jet4::kTypeMoney:
+    case typeMoney:
       return AppendInteger(value.CurrencyUnits(), 8, ascending, key);
-    case jet4::kTypeFloat:
+    case typeSingle:
       return AppendFloating(FloatBits(value.AsDouble()), 4, ascending, key);
-    case jet4::kTypeDouble:
-    case jet4::kTypeDateTime:
+    case typeDouble:
+    case typeDateTime:
       return AppendFloating(DoubleBits(value.AsDouble()), 8, ascending, key);
-    case jet4::kTypeNumeric:
+    case typeNumeric:
       return AppendDecimal(value.AsText(), column, ascending, key);
-    case jet4::kTypeGuid: {
+    case typeGuid: {
       // The key holds the GUID in its text order: the first three groups
       // big-endian, where the row keeps them little-endian.
       const Bytes& g = value.AsBytes();
@@ -128,11 +131,11 @@ void AppendIndexKey(const PhysicalColumn& column, const Value& value, bool ascen
         canonical[i] = g[static_cast<std::size_t>(kOrder[i])];
       return AppendBinary(canonical, 16, ascending, key);
     }
-    case jet4::kTypeBinary:
-    case jet4::kTypeOle:
+    case typeBinary:
+    case typeOle:
       return AppendBinary(value.AsBytes().data(), value.AsBytes().size(), ascending, key);
-    case jet4::kTypeText:
-    case jet4::kTypeMemo: {
+    case typeText:
+    case typeMemo: {
       const std::u16string text = Utf8ToUtf16(value.AsText()).value_or(std::u16string());
       return AppendGeneralTextKey(text, ascending, key);
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/genuine/writer/jet4_format.h"
+#include "engine/genuine/jet_format.h"
 
 namespace engine::genuine::writer {
 namespace {
@@ -86,7 +86,7 @@ void AppendEntry(Bytes& page, std::size_t& at, const PageEntry& e, std::size_t p
 Bytes IndexPage(const Level& level, std::size_t begin, std::size_t end, std::uint32_t owner,
                 std::uint32_t previous, std::uint32_t next) {
   Bytes page(jet4::kPageSize, 0);
-  page[0] = level.leaf ? jet4::kPageIndexLeaf : jet4::kPageIndexNode;
+  page[0] = level.leaf ? kPageIndexLeaf : kPageIndexNode;
   page[1] = 0x01;
   PutU32(page, jet4::kIndexOwner, owner);
   PutU32(page, jet4::kIndexPrevious, previous);

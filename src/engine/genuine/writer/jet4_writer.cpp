@@ -4,10 +4,10 @@
 #include <limits>
 #include <set>
 
+#include "engine/genuine/jet_format.h"
 #include "engine/genuine/writer/catalog_rows.h"
 #include "engine/genuine/writer/column_properties.h"
 #include "engine/genuine/writer/draft_file.h"
-#include "engine/genuine/writer/jet4_format.h"
 #include "engine/genuine/writer/query_rows.h"
 #include "engine/genuine/writer/table_layout.h"
 #include "engine/genuine/writer/table_writer.h"

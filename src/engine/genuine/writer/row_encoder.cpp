@@ -4,37 +4,32 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/genuine/writer/decimal_value.h"
-#include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
+#include "engine/genuine/jet_decimal.h"
+#include "engine/genuine/jet_format.h"
+#include "engine/genuine/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {
 
-void PutLittle(Bytes& out, std::uint64_t v, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i)
-    out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-}
-
 bool KindFits(std::uint8_t type, JetType kind) {
   switch (type) {
-    case jet4::kTypeBoolean:
-    case jet4::kTypeByte:
-    case jet4::kTypeShort:
-    case jet4::kTypeLong:
+    case typeBool:
+    case typeByte:
+    case typeShort:
+    case typeLong:
       return IsIntegerType(kind);
-    case jet4::kTypeMoney:
+    case typeMoney:
       return kind == JetType::jetCurrency;
-    case jet4::kTypeFloat:
-    case jet4::kTypeDouble:
+    case typeSingle:
+    case typeDouble:
       return kind == JetType::jetSingle || kind == JetType::jetDouble;
-    case jet4::kTypeDateTime:
+    case typeDateTime:
       return kind == JetType::jetDateTime;
-    case jet4::kTypeText:
-    case jet4::kTypeMemo:
-    case jet4::kTypeNumeric:
+    case typeText:
+    case typeMemo:
+    case typeNumeric:
       return IsTextType(kind);
-    case jet4::kTypeGuid:
+    case typeGuid:
       return kind == JetType::jetGuid;
     default:
       return IsBinaryType(kind) || kind == JetType::jetGuid;
@@ -43,31 +38,31 @@ bool KindFits(std::uint8_t type, JetType kind) {
 
 std::string TypeName(std::uint8_t type) {
   switch (type) {
-    case jet4::kTypeBoolean:
+    case typeBool:
       return "BIT";
-    case jet4::kTypeByte:
+    case typeByte:
       return "BYTE";
-    case jet4::kTypeShort:
+    case typeShort:
       return "SHORT";
-    case jet4::kTypeLong:
+    case typeLong:
       return "LONG";
-    case jet4::kTypeMoney:
+    case typeMoney:
       return "CURRENCY";
-    case jet4::kTypeFloat:
+    case typeSingle:
       return "SINGLE";
-    case jet4::kTypeDouble:
+    case typeDouble:
       return "DOUBLE";
-    case jet4::kTypeDateTime:
+    case typeDateTime:
       return "DATETIME";
-    case jet4::kTypeText:
+    case typeText:
       return "TEXT";
-    case jet4::kTypeMemo:
+    case typeMemo:
       return "MEMO";
-    case jet4::kTypeNumeric:
+    case typeNumeric:
       return "DECIMAL";
-    case jet4::kTypeGuid:
+    case typeGuid:
       return "GUID";
-    case jet4::kTypeOle:
+    case typeOle:
       return "LONGBINARY";
     default:
       return "BINARY";
@@ -110,66 +105,64 @@ Result<Bytes> RowEncoder::FieldBytes(std::size_t column, const Value& value) con
   auto integer = [&](std::int64_t low, std::int64_t high, std::size_t bytes) -> Result<Bytes> {
     const std::int64_t v = value.AsInteger();
     if (v < low || v > high) return Refuse(column, std::to_string(v) + " is out of its range.");
-    PutLittle(out, static_cast<std::uint64_t>(v), bytes);
+    AppendLittleEndian(out, static_cast<std::uint64_t>(v), bytes);
     return out;
   };
   switch (c.type) {
-    case jet4::kTypeByte:
+    case typeByte:
       return integer(0, 255, 1);
-    case jet4::kTypeShort:
+    case typeShort:
       return integer(std::numeric_limits<std::int16_t>::min(),
                      std::numeric_limits<std::int16_t>::max(), 2);
-    case jet4::kTypeLong:
+    case typeLong:
       return integer(std::numeric_limits<std::int32_t>::min(),
                      std::numeric_limits<std::int32_t>::max(), 4);
-    case jet4::kTypeMoney:
-      PutLittle(out, static_cast<std::uint64_t>(value.CurrencyUnits()), 8);
+    case typeMoney:
+      AppendLittleEndian(out, static_cast<std::uint64_t>(value.CurrencyUnits()), 8);
       return out;
-    case jet4::kTypeFloat: {
+    case typeSingle: {
       const auto f = static_cast<float>(value.AsDouble());
       std::uint32_t bits = 0;
       std::memcpy(&bits, &f, sizeof bits);
-      PutLittle(out, bits, 4);
+      AppendLittleEndian(out, bits, 4);
       return out;
     }
-    case jet4::kTypeDouble:
-    case jet4::kTypeDateTime: {
+    case typeDouble:
+    case typeDateTime: {
       const double d = value.AsDouble();
       std::uint64_t bits = 0;
       std::memcpy(&bits, &d, sizeof bits);
-      PutLittle(out, bits, 8);
+      AppendLittleEndian(out, bits, 8);
       return out;
     }
-    case jet4::kTypeNumeric: {
-      const std::optional<DecimalValue> d = ParseDecimal(value.AsText(), c.precision, c.scale);
+    case typeNumeric: {
+      const std::optional<Decimal> d = ColumnDecimal(value.AsText(), c.precision, c.scale);
       if (!d) {
         return Refuse(column, "'" + value.AsText() + "' is no DECIMAL(" +
                                   std::to_string(c.precision) + ", " + std::to_string(c.scale) +
                                   ") value.");
       }
-      out.push_back(d->negative ? 0x80 : 0x00);
-      // Four little-endian words, the most significant first.
-      for (std::size_t i = 4; i-- > 0;) PutLittle(out, d->words[i], 4);
+      AppendJetDecimal(*d, out);
       return out;
     }
-    case jet4::kTypeText:
-    case jet4::kTypeMemo: {
+    case typeText:
+    case typeMemo: {
       const std::optional<std::u16string> text = Utf8ToUtf16(value.AsText());
       if (!text) return Refuse(column, "the text is not valid UTF-8.");
-      if (c.type == jet4::kTypeText && text->size() * 2 > c.length) {
+      if (c.type == typeText && text->size() * 2 > c.length) {
         return Refuse(column, "the text is longer than the field's " +
                                   std::to_string(c.length / 2) + " characters.");
       }
       const bool compress = (c.extraFlags & jet4::kColumnCompressedUnicode) != 0 &&
-                            (c.type == jet4::kTypeText || text->size() <= kMaxCompressedCharacters);
+                            (c.type == typeText || text->size() <= kMaxCompressedCharacters);
       return EncodeJetText(*text, compress);
     }
-    case jet4::kTypeGuid:
+    case typeGuid:
       if (value.AsBytes().size() != 16) return Refuse(column, "a GUID takes 16 bytes.");
       return value.AsBytes();
     default: {
       const Bytes& b = value.AsBytes();
-      if (c.type == jet4::kTypeBinary && b.size() > c.length) {
+      if (c.type == typeBinary && b.size() > c.length) {
         return Refuse(
             column, "the value is longer than the field's " + std::to_string(c.length) + " bytes.");
       }

@@ -15,7 +15,7 @@ namespace engine::genuine::writer {
 
 struct PhysicalColumn {
   std::string name;
-  std::uint8_t type = 0;          // jet4::kType...
+  std::uint8_t type = 0;          // a ColumnTypeByte
   std::uint16_t number = 0;       // the column's number, its place in rows and indexes
   std::uint16_t varIndex = 0;     // variable columns: the slot in the row's offset table
   std::uint16_t fixedOffset = 0;  // fixed columns: the offset in the row's fixed part

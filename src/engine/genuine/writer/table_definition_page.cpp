@@ -1,7 +1,7 @@
 #include "engine/genuine/writer/table_definition_page.h"
 
-#include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
+#include "engine/genuine/jet_format.h"
+#include "engine/genuine/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {
@@ -21,7 +21,7 @@ void Column(ByteBuffer& b, const PhysicalColumn& c) {
   b.U16(c.number);
   b.U16(c.varIndex);
   b.U16(c.number);
-  if (c.type == jet4::kTypeNumeric) {
+  if (c.type == typeNumeric) {
     b.U8(c.precision);
     b.U8(c.scale);
     b.U16(0);
@@ -39,7 +39,7 @@ void Column(ByteBuffer& b, const PhysicalColumn& c) {
 
 void Real(ByteBuffer& b, const RealIndex& index, const TableState::IndexState& state) {
   b.U32(jet4::kIndexMagic);
-  for (std::size_t i = 0; i < jet4::kMaxIndexColumns; ++i) {
+  for (std::size_t i = 0; i < kMaxIndexColumns; ++i) {
     if (i < index.columns.size()) {
       b.U16(index.columns[i].columnNumber);
       b.U8(index.columns[i].ascending ? 0x01 : 0x00);
@@ -80,7 +80,7 @@ void Logical(ByteBuffer& b, const LogicalIndex& index) {
 
 Bytes EncodeTableDefinition(const TableDefinition& def, const TableState& state) {
   ByteBuffer b(jet4::kPageSize);
-  b.U8(jet4::kPageTableDefinition);
+  b.U8(kPageTableDefinition);
   b.U8(0x01);
   b.U16(0);  // free space, set per page
   b.U32(0);  // next page, set per page
@@ -141,7 +141,7 @@ std::vector<Bytes> DefinitionPages(const Bytes& definition,
     Bytes page(jet4::kPageSize, 0);
     std::size_t start = 0;
     if (i > 0) {
-      page[0] = jet4::kPageTableDefinition;
+      page[0] = kPageTableDefinition;
       page[1] = 0x01;
       start = kContinuationHeader;
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
+#include "engine/genuine/jet_format.h"
+#include "engine/genuine/jet_text.h"
 #include "engine/values/utf8_text.h"
 
 namespace engine::genuine::writer {
@@ -36,37 +36,37 @@ Result<TypeInfo> TypeOf(const Column& c, const std::string& table) {
   if (c.decimal) {
     if (c.precision < 1 || c.precision > 28 || c.scale < 0 || c.scale > c.precision)
       return refuse("DECIMAL takes a precision of 1 to 28 and a scale of 0 to the precision.");
-    return TypeInfo{jet4::kTypeNumeric, 17};
+    return TypeInfo{typeNumeric, 17};
   }
   switch (c.type) {
     case JetType::jetBit:
-      return TypeInfo{jet4::kTypeBoolean, 1};
+      return TypeInfo{typeBool, 1};
     case JetType::jetByte:
-      return TypeInfo{jet4::kTypeByte, 1};
+      return TypeInfo{typeByte, 1};
     case JetType::jetShort:
-      return TypeInfo{jet4::kTypeShort, 2};
+      return TypeInfo{typeShort, 2};
     case JetType::jetLong:
-      return TypeInfo{jet4::kTypeLong, 4};
+      return TypeInfo{typeLong, 4};
     case JetType::jetCurrency:
-      return TypeInfo{jet4::kTypeMoney, 8};
+      return TypeInfo{typeMoney, 8};
     case JetType::jetSingle:
-      return TypeInfo{jet4::kTypeFloat, 4};
+      return TypeInfo{typeSingle, 4};
     case JetType::jetDouble:
-      return TypeInfo{jet4::kTypeDouble, 8};
+      return TypeInfo{typeDouble, 8};
     case JetType::jetDateTime:
-      return TypeInfo{jet4::kTypeDateTime, 8};
+      return TypeInfo{typeDateTime, 8};
     case JetType::jetGuid:
-      return TypeInfo{jet4::kTypeGuid, 16};
+      return TypeInfo{typeGuid, 16};
     case JetType::jetText:
       if (c.size < 1 || c.size > 255) return refuse("TEXT takes a size of 1 to 255.");
-      return TypeInfo{jet4::kTypeText, 0};
+      return TypeInfo{typeText, 0};
     case JetType::jetMemo:
-      return TypeInfo{jet4::kTypeMemo, 0};
+      return TypeInfo{typeMemo, 0};
     case JetType::jetBinary:
       if (c.size < 1 || c.size > 510) return refuse("BINARY takes a size of 1 to 510.");
-      return TypeInfo{jet4::kTypeBinary, 0};
+      return TypeInfo{typeBinary, 0};
     case JetType::jetLongBinary:
-      return TypeInfo{jet4::kTypeOle, 0};
+      return TypeInfo{typeOle, 0};
     default:
       return refuse("the field has no Jet 4 type.");
   }
@@ -104,22 +104,22 @@ Result<TableDefinition> LayOutColumns(const Table& table, std::vector<bool>& req
       fixedOffset = static_cast<std::uint16_t>(fixedOffset + type->length);
     } else {
       p.varIndex = varIndex++;
-      p.length = p.type == jet4::kTypeText     ? static_cast<std::uint16_t>(c.size * 2)
-                 : p.type == jet4::kTypeBinary ? static_cast<std::uint16_t>(c.size)
-                                               : 0;
+      p.length = p.type == typeText     ? static_cast<std::uint16_t>(c.size * 2)
+                 : p.type == typeBinary ? static_cast<std::uint16_t>(c.size)
+                                        : 0;
     }
     if (c.counter) {
-      if (p.type != jet4::kTypeLong || ++counters > 1) {
+      if (p.type != typeLong || ++counters > 1) {
         return Status::Constraint("The table '" + table.name +
                                   "' cannot be written: it has one COUNTER field at most, a LONG.");
       }
       p.flags |= jet4::kColumnAutoLong;
     }
-    if (p.type == jet4::kTypeNumeric) {
+    if (p.type == typeNumeric) {
       p.precision = static_cast<std::uint8_t>(c.precision);
       p.scale = static_cast<std::uint8_t>(c.scale);
     }
-    if (c.compressedUnicode && (p.type == jet4::kTypeText || p.type == jet4::kTypeMemo))
+    if (c.compressedUnicode && (p.type == typeText || p.type == typeMemo))
       p.extraFlags = jet4::kColumnCompressedUnicode;
     required.push_back(c.required || c.counter);
     def.columns.push_back(p);
@@ -168,7 +168,7 @@ Status LayOutIndexes(const Table& table, TableDefinition& def) {
       return Status::Constraint("The table '" + table.name + "' has two indexes named '" +
                                 index.name + "'.");
     }
-    if (index.columns.empty() || index.columns.size() > jet4::kMaxIndexColumns) {
+    if (index.columns.empty() || index.columns.size() > kMaxIndexColumns) {
       return Status::Constraint("The index '" + index.name + "' of table '" + table.name +
                                 "' cannot be written: a Jet 4 index has 1 to 10 fields.");
     }
@@ -179,7 +179,7 @@ Status LayOutIndexes(const Table& table, TableDefinition& def) {
         return Status::Internal("The index '" + index.name + "' of table '" + table.name +
                                 "' names the missing field '" + ic.name + "'.");
       }
-      if (def.columns[static_cast<std::size_t>(number)].type == jet4::kTypeOle) {
+      if (def.columns[static_cast<std::size_t>(number)].type == typeOle) {
         return Status::Constraint("The index '" + index.name + "' of table '" + table.name +
                                   "' cannot be written: Jet 4 indexes no LONGBINARY field.");
       }
@@ -236,7 +236,7 @@ Status LayOutRelation(const Schema& schema, const Relation& relation, TableLayou
   const std::size_t one = TableIndex(schema, relation.referencedTable);
   if (many == schema.tables.size() || one == schema.tables.size() || relation.columns.empty() ||
       relation.columns.size() != relation.referencedColumns.size() ||
-      relation.columns.size() > jet4::kMaxIndexColumns) {
+      relation.columns.size() > kMaxIndexColumns) {
     return Status::Internal("The relation '" + relation.name + "' names missing tables or fields.");
   }
   ENGINE_RETURN_IF_ERROR(CheckName("relation", relation.name, ""));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/genuine/jet_format.h"
 #include "engine/genuine/writer/index_key.h"
-#include "engine/genuine/writer/jet4_format.h"
 #include "engine/genuine/writer/usage_map.h"
 
 namespace engine::genuine::writer {
@@ -11,7 +11,7 @@ namespace {
 
 Bytes EmptyDataPage(std::uint32_t owner) {
   Bytes page(jet4::kPageSize, 0);
-  page[0] = jet4::kPageData;
+  page[0] = kPageData;
   page[1] = 0x01;
   PutU16(page, jet4::kDataFreeSpace, static_cast<std::uint32_t>(jet4::kDataInitialFree));
   PutU32(page, jet4::kDataOwner, owner);

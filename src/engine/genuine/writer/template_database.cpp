@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/genuine/jet_format.h"
+#include "engine/genuine/jet_text.h"
 #include "engine/genuine/writer/embedded_data.h"
-#include "engine/genuine/writer/jet4_format.h"
-#include "engine/genuine/writer/jet_text.h"
 
 namespace engine::genuine::writer {
 namespace {
@@ -28,12 +28,12 @@ class TemplatePages {
     const std::uint32_t count = GetU16(p, kPageSize, jet4::kDataRowCount);
     if (row >= count) return {nullptr, 0};
     const std::uint32_t slot = GetU16(p, kPageSize, jet4::kDataRowTable + 2 * std::size_t{row});
-    if ((slot & (jet4::kRowDeletedFlag | jet4::kRowPointerFlag)) != 0) return {nullptr, 0};
-    const std::uint32_t start = slot & jet4::kRowOffsetMask;
+    if ((slot & (kRowDeletedFlag | kRowPointerFlag)) != 0) return {nullptr, 0};
+    const std::uint32_t start = slot & kRowOffsetMask;
     const std::uint32_t end =
-        row == 0 ? kPageSize
-                 : GetU16(p, kPageSize, jet4::kDataRowTable + 2 * std::size_t{row - 1}) &
-                       jet4::kRowOffsetMask;
+        row == 0
+            ? kPageSize
+            : GetU16(p, kPageSize, jet4::kDataRowTable + 2 * std::size_t{row - 1}) & kRowOffsetMask;
     if (start >= end || end > kPageSize) return {nullptr, 0};
     return {p + start, end - start};
   }
@@ -47,7 +47,7 @@ class TemplatePages {
 Bytes DefinitionBytes(const TemplatePages& pages, std::uint32_t page) {
   Bytes out;
   const std::uint8_t* p = pages.Page(page);
-  if (p == nullptr || p[0] != jet4::kPageTableDefinition) return out;
+  if (p == nullptr || p[0] != kPageTableDefinition) return out;
   out.assign(p, p + kPageSize);
   std::uint32_t next = GetU32(p, kPageSize, jet4::kTdefNextPage);
   for (int guard = 0; next != 0 && guard < 64; ++guard) {
@@ -73,48 +73,49 @@ Result<TableDefinition> ParseDefinition(const Bytes& b) {
   const std::uint8_t* d = b.data();
   const std::size_t n = b.size();
   TableDefinition def;
-  def.system = d[40] == jet4::kTableSystem;
-  const std::uint32_t columnCount = GetU16(d, n, 45);
-  const std::uint32_t logicalCount = GetU32(d, n, 47);
-  const std::uint32_t realCount = GetU32(d, n, 51);
+  def.system = GetU8(d, n, jet4::kTdefTableType) == jet4::kTableSystem;
+  const std::uint32_t columnCount = GetU16(d, n, jet4::kTdefColumnCount);
+  const std::uint32_t logicalCount = GetU32(d, n, jet4::kTdefLogicalIndexCount);
+  const std::uint32_t realCount = GetU32(d, n, jet4::kTdefRealIndexCount);
   if (columnCount > 255 || logicalCount > 64 || realCount > 64)
     return Status::Internal("The template is damaged.");
   std::size_t at = jet4::kTdefHeaderSize + realCount * jet4::kTdefRealIndexCountSize;
   for (std::uint32_t i = 0; i < columnCount; ++i, at += jet4::kTdefColumnSize) {
     PhysicalColumn c;
-    c.type = static_cast<std::uint8_t>(GetU8(d, n, at));
-    c.number = static_cast<std::uint16_t>(GetU16(d, n, at + 5));
-    c.varIndex = static_cast<std::uint16_t>(GetU16(d, n, at + 7));
-    c.sortOrder = static_cast<std::uint16_t>(GetU16(d, n, at + 11));
-    c.precision = static_cast<std::uint8_t>(GetU8(d, n, at + 11));
-    c.scale = static_cast<std::uint8_t>(GetU8(d, n, at + 12));
-    c.sortVersion = static_cast<std::uint8_t>(GetU8(d, n, at + 14));
-    c.flags = static_cast<std::uint8_t>(GetU8(d, n, at + 15));
-    c.extraFlags = static_cast<std::uint8_t>(GetU8(d, n, at + 16));
-    c.fixedOffset = static_cast<std::uint16_t>(GetU16(d, n, at + 21));
-    c.length = static_cast<std::uint16_t>(GetU16(d, n, at + 23));
+    c.type = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kColumnTypeAt));
+    c.number = static_cast<std::uint16_t>(GetU16(d, n, at + jet4::kColumnNumberAt));
+    c.varIndex = static_cast<std::uint16_t>(GetU16(d, n, at + jet4::kColumnVariableIndexAt));
+    c.sortOrder = static_cast<std::uint16_t>(GetU16(d, n, at + jet4::kColumnMiscAt));
+    c.precision = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kColumnMiscAt));
+    c.scale = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kColumnMiscAt + 1));
+    c.sortVersion = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kColumnSortVersionAt));
+    c.flags = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kColumnFlagsAt));
+    c.extraFlags = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kColumnExtraFlagsAt));
+    c.fixedOffset = static_cast<std::uint16_t>(GetU16(d, n, at + jet4::kColumnFixedOffsetAt));
+    c.length = static_cast<std::uint16_t>(GetU16(d, n, at + jet4::kColumnLengthAt));
     def.columns.push_back(c);
   }
   for (PhysicalColumn& c : def.columns) c.name = ReadName(b, at);
   for (std::uint32_t i = 0; i < realCount; ++i, at += jet4::kTdefRealIndexSize) {
     RealIndex r;
-    for (std::size_t k = 0; k < jet4::kMaxIndexColumns; ++k) {
-      const std::uint32_t number = GetU16(d, n, at + 4 + 3 * k);
+    for (std::size_t k = 0; k < kMaxIndexColumns; ++k) {
+      const std::uint32_t number = GetU16(d, n, at + jet4::kRealIndexColumnsAt + 3 * k);
       if (number == 0xFFFF) continue;
-      r.columns.push_back(
-          {static_cast<std::uint16_t>(number), (GetU8(d, n, at + 6 + 3 * k) & 1) != 0});
+      r.columns.push_back({static_cast<std::uint16_t>(number),
+                           (GetU8(d, n, at + jet4::kRealIndexColumnsAt + 2 + 3 * k) & 1) != 0});
     }
-    r.flags = static_cast<std::uint8_t>(GetU8(d, n, at + 46));
+    r.flags = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kRealIndexFlagsAt));
     def.realIndexes.push_back(r);
   }
   for (std::uint32_t i = 0; i < logicalCount; ++i, at += jet4::kTdefLogicalIndexSize) {
     LogicalIndex l;
-    l.number = GetU32(d, n, at + 4);
-    l.realIndex = GetU32(d, n, at + 8);
-    l.relatedTableKind = static_cast<std::uint8_t>(GetU8(d, n, at + 12));
-    l.relatedIndex = static_cast<std::int32_t>(GetU32(d, n, at + 13));
-    l.relatedTablePage = GetU32(d, n, at + 17);
-    l.kind = static_cast<std::uint8_t>(GetU8(d, n, at + 23));
+    l.number = GetU32(d, n, at + jet4::kLogicalNumberAt);
+    l.realIndex = GetU32(d, n, at + jet4::kLogicalRealIndexAt);
+    l.relatedTableKind =
+        static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kLogicalRelatedTableKindAt));
+    l.relatedIndex = static_cast<std::int32_t>(GetU32(d, n, at + jet4::kLogicalRelatedIndexAt));
+    l.relatedTablePage = GetU32(d, n, at + jet4::kLogicalRelatedTablePageAt);
+    l.kind = static_cast<std::uint8_t>(GetU8(d, n, at + jet4::kLogicalKindAt));
     if (l.realIndex >= realCount) return Status::Internal("The template is damaged.");
     def.logicalIndexes.push_back(l);
   }
@@ -168,25 +169,25 @@ Value DecodeField(const TemplatePages& pages, const PhysicalColumn& c, const std
     return d;
   };
   switch (c.type) {
-    case jet4::kTypeByte:
+    case typeByte:
       return Value::Byte(static_cast<std::uint8_t>(integer(1)));
-    case jet4::kTypeShort:
+    case typeShort:
       return Value::Short(static_cast<std::int16_t>(integer(2)));
-    case jet4::kTypeLong:
+    case typeLong:
       return Value::Long(static_cast<std::int32_t>(integer(4)));
-    case jet4::kTypeMoney:
+    case typeMoney:
       return Value::Currency(static_cast<std::int64_t>(integer(8)));
-    case jet4::kTypeDouble:
+    case typeDouble:
       return Value::Double(real());
-    case jet4::kTypeDateTime:
+    case typeDateTime:
       return Value::DateTime(real());
-    case jet4::kTypeText:
+    case typeText:
       return Value::Text(Utf16ToUtf8(DecodeJetText(f, size)));
-    case jet4::kTypeMemo: {
+    case typeMemo: {
       const Bytes b = ReadLongValue(pages, f, size);
       return Value::Memo(Utf16ToUtf8(DecodeJetText(b.data(), b.size())));
     }
-    case jet4::kTypeOle:
+    case typeOle:
       return Value::LongBinary(ReadLongValue(pages, f, size));
     default:
       return Value::Binary(Bytes(f, f + size));
@@ -242,7 +243,7 @@ std::vector<Row> ReadRows(const TemplatePages& pages, const TableDefinition& def
   std::vector<Row> rows;
   for (std::uint32_t p = 1; p < pages.PageCount(); ++p) {
     const std::uint8_t* page = pages.Page(p);
-    if (page[0] != jet4::kPageData || GetU32(page, kPageSize, jet4::kDataOwner) != definitionPage)
+    if (page[0] != kPageData || GetU32(page, kPageSize, jet4::kDataOwner) != definitionPage)
       continue;
     const std::uint32_t count = GetU16(page, kPageSize, jet4::kDataRowCount);
     for (std::uint32_t i = 0; i < count; ++i) {

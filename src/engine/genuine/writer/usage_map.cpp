@@ -1,6 +1,6 @@
 #include "engine/genuine/writer/usage_map.h"
 
-#include "engine/genuine/writer/jet4_format.h"
+#include "engine/genuine/jet_format.h"
 
 namespace engine::genuine::writer {
 namespace {
@@ -21,7 +21,7 @@ Bytes InlineRow(std::uint32_t start) {
 
 Bytes MapPage() {
   Bytes page(jet4::kPageSize, 0);
-  page[0] = jet4::kPageUsageMap;
+  page[0] = kPageUsageMap;
   page[1] = 0x01;
   return page;
 }
@@ -87,7 +87,7 @@ UsageMap BuildGlobalUsageMap(std::uint32_t pageCount, PageAllocator& allocator) 
 
 Bytes UsageMapDataPage(const std::vector<Bytes>& rows, std::uint32_t owner) {
   Bytes page(jet4::kPageSize, 0);
-  page[0] = jet4::kPageData;
+  page[0] = kPageData;
   page[1] = 0x01;
   PutU32(page, jet4::kDataOwner, owner);
   std::size_t end = jet4::kPageSize;

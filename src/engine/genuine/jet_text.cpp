@@ -1,6 +1,6 @@
-#include "engine/genuine/writer/jet_text.h"
+#include "engine/genuine/jet_text.h"
 
-namespace engine::genuine::writer {
+namespace engine::genuine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -150,9 +150,10 @@ std::u16string DecodeJetText(const std::uint8_t* data, std::size_t size) {
     }
     return out;
   }
+  out.reserve(size / 2);
   for (std::size_t i = 0; i + 1 < size; i += 2)
     out += static_cast<char16_t>(data[i] | data[i + 1] << 8);
   return out;
 }
 
-}  // namespace engine::genuine::writer
+}  // namespace engine::genuine
