@@ -232,13 +232,12 @@ class Printer {
     }
   }
 
-  // Beyond the nesting bound (which no parsed statement passes) the rest of
-  // a tree prints as "...", so that printing never overflows the stack. A
-  // literal, a name or a * goes no deeper and costs the parser no level, so
-  // it costs none here either.
+  // Beyond the printer's nesting bound (which no parsed statement passes)
+  // the rest of a tree prints as "...", so that printing never overflows the
+  // stack. A literal, a name or a * goes no deeper and costs no level.
   void Expression(const Expr& expr) {
     NestingGuard guard(depth_, IsLeaf(expr) ? 0 : 1);
-    if (guard.TooDeep()) {
+    if (guard.TooDeep(sql::kMaxPrintedNesting)) {
       out += "...";
       return;
     }
@@ -370,7 +369,7 @@ class Printer {
 
   void SourceText(const Source& source) {
     NestingGuard guard(depth_);
-    if (guard.TooDeep()) {
+    if (guard.TooDeep(sql::kMaxPrintedNesting)) {
       out += "...";
       return;
     }

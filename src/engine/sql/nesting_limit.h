@@ -22,6 +22,14 @@ namespace engine::sql {
 
 inline constexpr int kMaxNesting = 250;
 
+// The tree printer's bound. The parser counts an operator's level only once
+// it meets the operator, after its left operand is parsed, so a tree may
+// nest up to one level per operator deeper than the levels the parser
+// counted (in +...+a + 1 = 1 the signs stand two levels deeper in the tree).
+// Twice the bound holds every tree the parser builds and still keeps the
+// printer's recursion bounded.
+inline constexpr int kMaxPrintedNesting = 2 * kMaxNesting;
+
 // "The statement is too complex: its expressions, joins or subqueries nest
 // more than 250 levels deep." (a syntaxError)
 inline Status TooComplex() {
@@ -45,7 +53,7 @@ class NestingGuard {
     ++depth_;
     ++levels_;
   }
-  bool TooDeep() const { return depth_ > kMaxNesting; }
+  bool TooDeep(int limit = kMaxNesting) const { return depth_ > limit; }
 
  private:
   int& depth_;

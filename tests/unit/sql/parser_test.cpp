@@ -499,24 +499,29 @@ TEST(ParserTest, DeepNestingIsRefusedInsteadOfOverflowingTheStack) {
     EXPECT_EQ(Parse(d.text), "error: " + tooDeep);
   }
   // The deepest statement of each kind that parses prints whole and parses
-  // back: the printer holds to the parser's bound, level for level.
-  for (const auto& [open, close] : {std::pair{"- ", ""}, {"NOT ", ""}, {"f(", ")"}, {"(", ")"}}) {
-    SCOPED_TRACE(open);
-    int deepest = 0;
-    for (int n = 1;
-         n < 300 && ParseStatement("SELECT " + repeat(open, n) + "a + 1" + repeat(close, n)).ok();
-         ++n) {
-      deepest = n;
+  // back.
+  // An operand parsed before its operator is known costs the parser no level
+  // of that operator's own (the left side of "= 1" below).
+  for (const auto& [open, close] :
+       {std::pair{"- ", ""}, {"+ ", ""}, {"NOT ", ""}, {"f(", ")"}, {"(", ")"}})
+    for (std::string_view tail : {"a + 1", "a = 1", "a + 1 = 1"}) {
+      SCOPED_TRACE(std::string(open) + "..." + std::string(tail));
+      const std::string operand(tail);
+      int deepest = 0;
+      for (int n = 1;
+           n < 300 && ParseStatement("SELECT " + repeat(open, n) + operand + repeat(close, n)).ok();
+           ++n) {
+        deepest = n;
+      }
+      const std::string text = "SELECT " + repeat(open, deepest) + operand + repeat(close, deepest);
+      Result<ast::Statement> parsed = ParseStatement(text);
+      ASSERT_TRUE(parsed.ok());
+      const std::string printed = ast::PrintStatement(*parsed);
+      EXPECT_EQ(printed.find("..."), std::string::npos) << printed;
+      Result<ast::Statement> again = ParseStatement(printed);
+      ASSERT_TRUE(again.ok()) << again.status().description();
+      EXPECT_EQ(ast::PrintStatement(*again), printed);
     }
-    const std::string text = "SELECT " + repeat(open, deepest) + "a + 1" + repeat(close, deepest);
-    Result<ast::Statement> parsed = ParseStatement(text);
-    ASSERT_TRUE(parsed.ok());
-    const std::string printed = ast::PrintStatement(*parsed);
-    EXPECT_EQ(printed.find("..."), std::string::npos) << printed;
-    Result<ast::Statement> again = ParseStatement(printed);
-    ASSERT_TRUE(again.ok()) << again.status().description();
-    EXPECT_EQ(ast::PrintStatement(*again), printed);
-  }
   // Within the bound, nesting and long chains parse.
   EXPECT_EQ(Parse("SELECT " + repeat("(", 100) + "1" + repeat(")", 100)), "SELECT 1");
   EXPECT_EQ(Parse("SELECT 1" + repeat(" OR 1", 900)),
