@@ -45,10 +45,13 @@ ReaderOptions ReaderOptions::FromEnvironment() {
 
 Result<std::unique_ptr<GenuineReader>> GenuineReader::Open(const std::string& path,
                                                            const ReaderOptions& options) {
+  // Taken first: a change after this moment makes a later read refuse.
+  const std::optional<FileIdentity> identity = FileIdentity::Of(path);
   auto header = ReadFileHeader(path);
   if (!header.ok()) return header.status();
   ENGINE_RETURN_IF_ERROR(RefuseProtected(path, header.value()));
   std::unique_ptr<GenuineReader> reader(new GenuineReader(path, options));
+  if (identity) reader->identity_ = *identity;
   const FileHeader fileHeader = header.value();
   bool received = false;
   const Status status = RunInChild(
@@ -75,7 +78,15 @@ Result<std::unique_ptr<GenuineReader>> GenuineReader::Open(const std::string& pa
   return reader;
 }
 
+Status GenuineReader::CheckUnchanged() const {
+  if (FileIdentity::Of(path_) == identity_) return Status::Ok();
+  return Status::File(QuotedPath(path_) +
+                      " was changed or replaced by another program after this run began to "
+                      "read it; its tables can no longer be read.");
+}
+
 Status GenuineReader::ForEachRow(const Table& table, const RowSink& sink) {
+  ENGINE_RETURN_IF_ERROR(CheckUnchanged());
   auto header = ReadFileHeader(path_);
   if (!header.ok()) return header.status();
   const FileHeader fileHeader = header.value();

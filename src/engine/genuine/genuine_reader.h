@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/genuine/file_identity.h"
 #include "engine/genuine/genuine_schema.h"
 #include "engine/status.h"
 
@@ -43,11 +44,18 @@ class GenuineReader : public RowSource {
 
   const std::string& path() const { return path_; }
   const Schema& schema() const { return schema_; }
+  // The file as it was when its schema was read.
+  const FileIdentity& identity() const { return identity_; }
 
   // Hands every row of `table` (one of schema().tables) to `sink`, each a
   // Value per column in table order; a column with `notRead` set gives Null.
-  // A damaged table fails with a description naming the file and the table.
+  // A damaged table fails with a description naming the file and the table;
+  // so does a file that another program changed or replaced since its schema
+  // was read (its tables no longer lie where the schema says).
   Status ForEachRow(const Table& table, const RowSink& sink) override;
+
+  // Ok while the file is the one whose schema was read, unchanged.
+  Status CheckUnchanged() const;
 
  private:
   GenuineReader(std::string path, ReaderOptions options)
@@ -55,6 +63,7 @@ class GenuineReader : public RowSource {
 
   std::string path_;
   ReaderOptions options_;
+  FileIdentity identity_;
   Schema schema_;
 };
 

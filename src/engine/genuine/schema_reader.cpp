@@ -78,12 +78,14 @@ Catalog ReadCatalog(const SystemTable& objects) {
   return catalog;
 }
 
-std::vector<Index> IndexesOf(const TableDefinition& definition) {
+// The user's indexes of the definition, or (`referencedSide`) the copies
+// of a relation's key that Jet keeps on the referenced side.
+std::vector<Index> IndexesOf(const TableDefinition& definition, bool referencedSide) {
   std::map<int, std::string> names;
   for (const auto& column : definition.columns) names[column.number] = column.name;
   std::vector<Index> indexes;
   for (const auto& d : definition.indexes) {
-    if (d.onOneSide) continue;  // the referenced side's copy of the relation's key
+    if (d.onOneSide != referencedSide) continue;
     Index index;
     index.name = d.name;
     for (const auto& c : d.columns) index.columns.push_back({names[c.columnNumber], !c.ascending});
@@ -105,7 +107,8 @@ Result<Table> ReadTable(GenuineFile& file, const std::string& name, std::uint32_
   Table table;
   table.name = name;
   table.columns = reader.value()->columns();
-  table.indexes = IndexesOf(definition);
+  table.indexes = IndexesOf(definition, false);
+  table.referencedKeys = IndexesOf(definition, true);
   table.rowCount = definition.rowCount;
   table.nextCounter = definition.nextCounter + 1;
   table.definitionPage = page;
