@@ -12,6 +12,10 @@
 #include "engine/exec/data_runner.h"
 #include "engine/exec/query_runner.h"
 #include "engine/exec/schema_executor.h"
+#include "engine/genuine/writer/jet4_writer.h"
+#include "engine/genuine_change_refusal.h"
+#include "engine/genuine_copy_schema.h"
+#include "engine/genuine_save.h"
 #include "engine/sql/parser.h"
 #include "engine/sqlite/file_kind.h"
 
@@ -52,7 +56,7 @@ Result<std::unique_ptr<Database>> Database::Create(const std::string& path,
 }
 
 Result<std::unique_ptr<Database>> Database::Open(const std::string& path, bool readOnly) {
-  if (sqlite::IsGenuine(sqlite::InspectFile(path))) return OpenGenuine(path);
+  if (sqlite::IsGenuine(sqlite::InspectFile(path))) return OpenGenuine(path, readOnly);
   OpenOptions options;
   options.readOnly = readOnly;
   auto file = OpenDatabaseFile(path, options);
@@ -60,12 +64,34 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path, bool r
   return Adopt(path, std::move(file->connection), file->readOnly);
 }
 
-Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path) {
+Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path, bool readOnly) {
   auto file = OpenTemporaryDatabase();
   if (!file.ok()) return file.status();
   std::unique_ptr<Database> database(new Database(path, std::move(file->connection), true));
   ENGINE_RETURN_IF_ERROR(database->copies_->MakeMain(path));
-  database->catalog_ = database->copies_->main()->catalog();  // as read back from the copy
+  exec::WorkingCopy& copy = *database->copies_->main();
+  database->catalog_ = copy.catalog();  // as read back from the copy
+  Status refusal = readOnly ? Status::Error(StatusCode::readOnly,
+                                            "The database '" + path +
+                                                "' is read-only; it cannot be changed.")
+                            : GenuineChangeRefusal(path, copy.reader()->schema());
+  if (refusal.ok()) {
+    database->readOnly_ = false;
+    RemoveStaleDrafts(SaveTargetOf(path));
+  }
+  copy.SetChangeRefusal(std::move(refusal));
+  return database;
+}
+
+Result<std::unique_ptr<Database>> Database::CreateGenuine(const std::string& path) {
+  auto file = OpenTemporaryDatabase();
+  if (!file.ok()) return file.status();
+  std::unique_ptr<Database> database(new Database(path, std::move(file->connection), false));
+  ENGINE_RETURN_IF_ERROR(database->copies_->MakeNewMain(path));
+  exec::WorkingCopy& copy = *database->copies_->main();
+  copy.SetChangeRefusal(Status::Ok());
+  database->catalog_ = copy.catalog();
+  database->newGenuineFile_ = true;
   return database;
 }
 
@@ -118,10 +144,53 @@ Status Database::EndRunTransaction(bool commit) {
   runTransaction_ = false;
   if (!connection_->InTransaction()) return Status::Ok();  // nothing was changed
   Status committed = commit ? connection_->Commit() : Status::Ok();
-  if (commit && committed.ok()) return committed;
+  if (commit && committed.ok()) {
+    changed_ = changed_ || std::exchange(runChanged_, false);
+    return committed;
+  }
   connection_->Rollback();  // also after a commit that failed
-  (void)LoadCatalog(*connection_, catalog_);
+  runChanged_ = false;
+  AfterRollback();
   return committed;
+}
+
+void Database::AfterRollback() {
+  (void)LoadCatalog(*connection_, catalog_);
+  if (copies_ != nullptr) copies_->ForgetReadyTables();
+}
+
+void Database::NoteChange() {
+  if (runTransaction_) {
+    runChanged_ = true;
+  } else {
+    changed_ = true;
+  }
+}
+
+exec::WorkingCopy* Database::ChangeableCopy() {
+  exec::WorkingCopy* copy = copies_ != nullptr ? copies_->main() : nullptr;
+  return copy != nullptr && copy->ChangeRefusal().ok() ? copy : nullptr;
+}
+
+Status Database::CheckWritable() {
+  exec::WorkingCopy* copy = ChangeableCopy();
+  if (copy == nullptr) return Status::Ok();
+  auto written = SchemaToWrite(*connection_, catalog_, *copy);
+  if (!written.ok()) return written.status();
+  return genuine::writer::CheckWritable(written->schema);
+}
+
+Status Database::Save() {
+  if (!IsOpen()) return NotOpen();
+  exec::WorkingCopy* copy = ChangeableCopy();
+  if (copy == nullptr || !(changed_ || newGenuineFile_)) return Status::Ok();
+  if (connection_->InTransaction()) {
+    return Status::Internal("A genuine file was to be written while a statement was running.");
+  }
+  ENGINE_RETURN_IF_ERROR(SaveGenuineFile(*connection_, catalog_, *copy));
+  changed_ = false;
+  newGenuineFile_ = false;
+  return Status::Ok();
 }
 
 Status Database::ReloadCatalog() {
@@ -176,7 +245,7 @@ Status Database::EndStatement(bool keep) {
     if (keep) ended = connection_->Commit();
     if (!keep || !ended.ok()) connection_->Rollback();
   }
-  if (!keep || !ended.ok()) (void)LoadCatalog(*connection_, catalog_);
+  if (!keep || !ended.ok()) AfterRollback();
   return ended;
 }
 
@@ -231,6 +300,42 @@ Status CheckNoCatalogChange(const catalog::Catalog& catalog, const ast::Statemen
   return Status::Ok();
 }
 
+// The tables that a schema statement changes or makes a relation to.
+std::vector<std::string> TablesOfSchemaStatement(const ast::Statement& statement) {
+  std::vector<std::string> tables;
+  if (const auto* create = std::get_if<ast::CreateTable>(&statement)) {
+    auto referenced = [&](const ast::Constraint& constraint) {
+      if (constraint.kind == ast::ConstraintKind::references ||
+          constraint.kind == ast::ConstraintKind::foreignKey) {
+        tables.push_back(constraint.referencedTable);
+      }
+    };
+    for (const ast::Constraint& constraint : create->constraints) referenced(constraint);
+    for (const ast::ColumnDef& column : create->columns) {
+      for (const ast::Constraint& constraint : column.constraints) referenced(constraint);
+    }
+  } else if (const auto* index = std::get_if<ast::CreateIndex>(&statement)) {
+    tables.push_back(index->table);
+  } else if (const auto* drop = std::get_if<ast::Drop>(&statement)) {
+    if (drop->kind == ast::DropKind::table) tables.push_back(drop->name);
+    if (drop->kind == ast::DropKind::index) tables.push_back(drop->table);
+  }
+  return tables;
+}
+
+// Makes the tables of a genuine file's copy (`copy`; nullptr for a file of
+// ours) that a schema statement changes or references ready for it, so that
+// an index or relation made on one finds its rows, indexes and relations.
+Status PrepareSchemaChange(exec::WorkingCopy* copy, const catalog::Catalog& catalog,
+                           const ast::Statement& statement) {
+  if (copy == nullptr) return Status::Ok();
+  for (const std::string& name : TablesOfSchemaStatement(statement)) {
+    const catalog::Table* table = catalog.FindTable(name);
+    if (table != nullptr) ENGINE_RETURN_IF_ERROR(copy->MakeChangeable(catalog, *table));
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Result<std::int64_t> Database::Execute(std::string_view sql) {
@@ -245,13 +350,19 @@ Result<std::int64_t> Database::Execute(std::string_view sql) {
   }
   if (Status changes = CheckNoCatalogChange(catalog_, statement); !changes.ok()) return changes;
   if (IsSchemaStatement(statement)) {
-    return InTransaction([&]() -> Result<std::int64_t> {
+    auto done = InTransaction([&]() -> Result<std::int64_t> {
+      ENGINE_RETURN_IF_ERROR(PrepareSchemaChange(ChangeableCopy(), catalog_, statement));
       ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(*connection_, catalog_, statement));
       connection_->ClearCache();
+      ENGINE_RETURN_IF_ERROR(CheckWritable());
       return std::int64_t{0};
     });
+    if (done.ok()) NoteChange();
+    return done;
   }
-  return InTransaction([&] { return exec::ExecuteData(session(), statement); });
+  auto done = InTransaction([&] { return exec::ExecuteData(session(), statement); });
+  if (done.ok() && *done > 0) NoteChange();
+  return done;
 }
 
 Result<std::unique_ptr<Cursor>> Database::OpenQuery(std::string_view sql) {
@@ -277,9 +388,12 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
   ENGINE_RETURN_IF_ERROR(exec::CheckQuery(session(), *query));
   auto stored = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::StoreQuery(*connection_, catalog_, name, sql));
+    ENGINE_RETURN_IF_ERROR(CheckWritable());
     return std::int64_t{0};
   });
-  return stored.ok() ? Status::Ok() : stored.status();
+  if (!stored.ok()) return stored.status();
+  NoteChange();
+  return Status::Ok();
 }
 
 Status Database::DeleteQuery(std::string_view name) {
@@ -289,7 +403,9 @@ Status Database::DeleteQuery(std::string_view name) {
     ENGINE_RETURN_IF_ERROR(exec::DeleteStoredQuery(*connection_, catalog_, name));
     return std::int64_t{0};
   });
-  return deleted.ok() ? Status::Ok() : deleted.status();
+  if (!deleted.ok()) return deleted.status();
+  NoteChange();
+  return Status::Ok();
 }
 
 std::vector<Notice> Database::TakeNotices() {

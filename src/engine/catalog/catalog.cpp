@@ -86,6 +86,27 @@ std::vector<const Relation*> Catalog::RelationsTo(std::string_view table) const 
   return found;
 }
 
+std::vector<const Table*> Catalog::AllTables() const {
+  std::vector<const Table*> all;
+  all.reserve(tables_.size());
+  for (const auto& [key, table] : tables_) all.push_back(&table);
+  return all;
+}
+
+std::vector<const Relation*> Catalog::AllRelations() const {
+  std::vector<const Relation*> all;
+  all.reserve(relations_.size());
+  for (const auto& [key, relation] : relations_) all.push_back(&relation);
+  return all;
+}
+
+std::vector<const StoredQuery*> Catalog::AllQueries() const {
+  std::vector<const StoredQuery*> all;
+  all.reserve(queries_.size());
+  for (const auto& [key, query] : queries_) all.push_back(&query);
+  return all;
+}
+
 Table* Catalog::MutableTable(std::string_view name) { return FindIn(tables_, name); }
 
 void Catalog::PutTable(Table table) {

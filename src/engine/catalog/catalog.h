@@ -109,6 +109,11 @@ class Catalog {
   std::vector<const Relation*> RelationsFrom(std::string_view table) const;
   std::vector<const Relation*> RelationsTo(std::string_view table) const;
   bool HasRelations() const { return !relations_.empty(); }
+  // Every table (catalog tables included) and every relation, by name.
+  std::vector<const Table*> AllTables() const;
+  std::vector<const Relation*> AllRelations() const;
+  // Every stored query, by name.
+  std::vector<const StoredQuery*> AllQueries() const;
 
   std::string locale;  // as given to Create (kGeneralLocale, say)
 

@@ -77,6 +77,9 @@ Result<std::int64_t> RunDelete(const Session& session, const ast::Delete& statem
   if (!source.ok()) return source.status();
   const catalog::Table& table = *(*source)->table;
   ENGINE_RETURN_IF_ERROR(CheckChangeable(session, table.name, (*source)->file));
+  const catalog::Catalog& catalog =
+      (*source)->file != nullptr ? *(*source)->file->catalog : session.catalog;
+  ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, (*source)->schema, table));
   std::string condition;
   if (statement.where != nullptr) {
     auto translated = TranslateCondition(*statement.where, scope, context);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/catalog/sqlite_names.h"
+#include "engine/exec/working_copies.h"
 #include "engine/sqlite/quote_identifier.h"
 
 namespace engine::exec {
@@ -32,6 +33,12 @@ Status CheckChangeable(const Session& session, std::string_view name,
   return Status::Ok();
 }
 
+Status PrepareChange(const Session& session, const catalog::Catalog& catalog,
+                     const std::string& schema, const catalog::Table& table) {
+  if (session.copies == nullptr) return Status::Ok();
+  return session.copies->PrepareChange(schema, catalog, table);
+}
+
 Status CheckTargetFile(translate::TranslationHost& host, const ast::Source& target) {
   if (target.kind != ast::SourceKind::table || !target.file) return Status::Ok();
   auto attached = host.AttachFile(*target.file);
@@ -53,6 +60,7 @@ Result<DataTarget> FindDataTarget(const Session& session, catalog::Catalog& cata
     }
     return Status::Semantic("Table '" + std::string(name) + "' does not exist.");
   }
+  ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, schema, *table));
   DataTarget target;
   target.table = table;
   target.schema = schema;

@@ -303,6 +303,9 @@ Result<std::int64_t> RunUpdate(const Session& session, const ast::Update& update
   if (!plan.ok()) return plan.status();
   for (const ScopeSource* source : plan->sources) {
     ENGINE_RETURN_IF_ERROR(CheckChangeable(session, source->table->name, source->file));
+    const catalog::Catalog& catalog =
+        source->file != nullptr ? *source->file->catalog : session.catalog;
+    ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, source->schema, *source->table));
   }
   if (plan->sources.size() > 1) {
     return RunSpreadUpdate(session, *plan, update, *from, scope, context);

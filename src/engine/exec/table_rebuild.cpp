@@ -26,9 +26,12 @@ namespace {
 // The records wait here while the table is made anew.
 constexpr const char* kHeldRecords = "temp.\"jet_rebuild\"";
 
+// The FOREIGN KEY clauses of the table: one per relation from it whose
+// integrity is enforced (a genuine file may hold relations that are not).
 std::vector<ForeignKeySql> ForeignKeysOf(const Catalog& catalog, const Table& table) {
   std::vector<ForeignKeySql> keys;
   for (const Relation* relation : catalog.RelationsFrom(table.name)) {
+    if (!relation->enforced) continue;
     const Table* parent = FoldName(relation->referencedTable) == FoldName(table.name)
                               ? &table
                               : catalog.FindTable(relation->referencedTable);

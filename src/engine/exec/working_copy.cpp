@@ -99,20 +99,6 @@ std::string LocaleOf(const genuine::Schema& schema) {
 
 // ---- The SQLite table of a copied table ---------------------------------------
 
-// The SQLite table of a copied table: every field, in its storage class.
-// The copy is never changed, so it keeps none of the rules that only a
-// change can break (no field is NOT NULL: a file may hold Null where a later
-// Required property forbids it), and no index of its own but the rowid of a
-// LONG primary key: the catalog keeps the file's indexes for the questions
-// the handlers ask, and a query over the copy scans it (SQLite makes a
-// passing index for a join where one pays); making every index of a large
-// table would cost more than most runs of a script gain.
-catalog::Table CopiedShape(const catalog::Table& table) {
-  catalog::Table shape = table;
-  for (catalog::Column& column : shape.columns) column.notNull = false;
-  for (catalog::Index& index : shape.indexes) index.rowidKey = FitsRowid(shape, index);
-  return shape;
-}
 
 std::string InsertSql(const std::string& schema, const catalog::Table& table) {
   std::string sql = "INSERT INTO " + QuoteQualified(schema, table.sqliteName) + " VALUES (";
@@ -120,6 +106,17 @@ std::string InsertSql(const std::string& schema, const catalog::Table& table) {
     sql += (i > 1 ? ", ?" : "?") + std::to_string(i);
   }
   return sql + ")";
+}
+
+// The refusal of a change to a genuine file that a statement names with
+// IN "file": only the database's own file is written back.
+Status RefusedThroughIn(const std::string& path, genuine::FileVersion version) {
+  const bool jet = version == genuine::FileVersion::jet3 || version == genuine::FileVersion::jet4;
+  return Status::Error(StatusCode::readOnly,
+                       Quote(path) + (jet ? " is a " : " is an ") +
+                           std::string(genuine::FileVersionName(version)) +
+                           " file named with IN; Kelvra changes a genuine file only when it is "
+                           "the database that the script runs against.");
 }
 
 }  // namespace
@@ -131,21 +128,34 @@ Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(Connection& connection, s
   auto reader = genuine::GenuineReader::Open(path, options);
   if (!reader.ok()) return reader.status();
   copy->reader_ = std::move(reader).value();
-  for (const genuine::Table& table : copy->reader_->schema().tables) {
-    copy->sources_.emplace(catalog::FoldName(table.name), &table);
-  }
+  copy->refusal_ = RefusedThroughIn(path, copy->reader_->schema().version);
   ENGINE_RETURN_IF_ERROR(copy->WriteCatalog());
+  copy->FindSources();
   copy->CollectNotices();
   return copy;
 }
 
-Status WorkingCopy::ChangeRefusal() const {
-  const genuine::FileVersion version = reader_->schema().version;
-  const bool jet = version == genuine::FileVersion::jet3 || version == genuine::FileVersion::jet4;
-  return Status::Error(StatusCode::readOnly, Quote(path_) + (jet ? " is a " : " is an ") +
-                                                 std::string(genuine::FileVersionName(version)) +
-                                                 " file; Kelvra reads it but does not change it "
-                                                 "yet.");
+Result<std::unique_ptr<WorkingCopy>> WorkingCopy::MakeNew(Connection& connection,
+                                                          const std::string& path) {
+  std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, "main", path));
+  Status made = InSavepoint(connection, [&] {
+    return catalog::CreateCatalog(connection, LocaleOf(genuine::Schema{}), "main");
+  });
+  if (made.ok()) made = catalog::ReadCatalog(connection, copy->catalog_, "main");
+  if (!made.ok()) return made;
+  return copy;
+}
+
+void WorkingCopy::FindSources() {
+  for (const genuine::Table& table : reader_->schema().tables) {
+    const catalog::Table* copied = catalog_.FindTable(table.name);
+    if (copied != nullptr) sources_.emplace(copied->id, &table);
+  }
+}
+
+const genuine::Table* WorkingCopy::SourceOf(const catalog::Table& table) const {
+  const auto source = sources_.find(table.id);
+  return source != sources_.end() ? source->second : nullptr;
 }
 
 Status WorkingCopy::WriteCatalog() {
@@ -194,12 +204,12 @@ bool WorkingCopy::TableMade(const catalog::Table& table) {
 
 Status WorkingCopy::Fill(const catalog::Table& table) {
   if (table.system) return Status::Ok();
-  const auto source = sources_.find(catalog::FoldName(table.name));
-  if (source == sources_.end() || TableMade(table)) return Status::Ok();
+  const genuine::Table* source = SourceOf(table);
+  if (source == nullptr || TableMade(table)) return Status::Ok();
   // A table of the file may bear a catalog name (MSysCompactError): the
   // copy's own code writes it.
   sqlite::CatalogWriteScope scope(connection_);
-  return InSavepoint(connection_, [&] { return CopyRows(table, *source->second); });
+  return InSavepoint(connection_, [&] { return CopyRows(table, *source); });
 }
 
 Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& source) {
