@@ -26,6 +26,7 @@ struct Options {
   bool checkOnly = false;       // -n
   bool oneTransaction = false;  // -t
   bool csvListing = false;      // -q
+  bool genuine = false;         // -g
   std::string scriptFile;
   std::string databaseFile;
 
@@ -74,13 +75,13 @@ bool DefineMacroOption(const std::string& argument, ScriptInterpreter& interpret
 }
 
 // The option letter of an argument that begins with '-' or '/': its second
-// character. The letters n, t and q count only after '-': after '/' they
+// character. The letters n, t, q and g count only after '-': after '/' they
 // stay unknown options, as before they existed, so that a name such as
 // /tmp/setup.sql is still reported and never turns a run into -t unseen.
 char OptionLetter(const std::string& argument) {
   char letter = argument.size() > 1 ? argument[1] : '\0';
   const bool addedLater = letter == 'n' || letter == 'N' || letter == 't' || letter == 'T' ||
-                          letter == 'q' || letter == 'Q';
+                          letter == 'q' || letter == 'Q' || letter == 'g' || letter == 'G';
   return argument[0] == '/' && addedLater ? '\0' : letter;
 }
 
@@ -124,6 +125,10 @@ bool ScanOptions(const std::vector<std::string>& arguments, std::size_t& next, O
       case 'q':
       case 'Q':
         options.csvListing = true;
+        break;
+      case 'g':
+      case 'G':
+        options.genuine = true;
         break;
       default:
         SendError(sink, messages::IgnoreUnknownOption(argument));
@@ -171,8 +176,13 @@ RunEnd RunScript(const std::vector<std::string>& arguments, ScriptInterpreter& i
   std::size_t next = 0;
   if (!ScanOptions(arguments, next, options, interpreter, sink)) return {};
   if (!TakeFileNames(arguments, next, options, sink)) return {};
+  if (options.genuine && !options.create) {
+    SendError(sink, messages::kGenuineNeedsCreate);
+    return {};
+  }
   interpreter.commitMode = options.commitMode();
   interpreter.csvListing = options.csvListing;
+  interpreter.createGenuine = options.genuine;
   FollowProgress(interpreter, progress, options.scriptFile);
   RunEnd end;
   end.result = interpreter.Run(options.databaseFile, options.scriptFile, sink, options.create,

@@ -41,10 +41,14 @@ class ScriptInterpreter {
 
   // 0 when the database is open, 1 after a failure (already reported).
   // Under checkOnly, create leaves an existing file where it is and makes
-  // the new database as a draft, after the same checks and messages.
+  // the new database as a draft, after the same checks and messages; so
+  // does createGenuine, whose new file replaces the old one when the run
+  // ends.
   int OpenDatabase(const std::string& path, bool create);
-  // Inside the run's transaction the connection stays open (closing it
-  // would end the transaction): the catalog is read again instead.
+  // Inside the run's transaction, and for a genuine file (whose changes
+  // live in its working copy until the run ends), the connection stays open
+  // (closing it would end the transaction, or drop the copy): the catalog
+  // is read again instead.
   int ReopenDatabase();
 
   void DefineMacro(const std::string& name, const std::string& value);
@@ -90,6 +94,9 @@ class ScriptInterpreter {
   // whether listings are RFC 4180 CSV (-q).
   CommitMode commitMode = CommitMode::eachStatement;
   bool csvListing = false;
+  // -g: with create, the new database is a genuine Jet 4 file, written
+  // whole when the run ends (the file at the path is kept until then).
+  bool createGenuine = false;
   // After Run: what became of the run's transaction.
   RunOutcome runOutcome = RunOutcome::none;
 
@@ -107,6 +114,11 @@ class ScriptInterpreter {
   // Commits or rolls back the run's transaction and sets runOutcome; answers
   // `errors` plus one when the commit failed (reported).
   int EndRunTransaction(int errors);
+  // Writes a genuine database back when the run changed it (not under
+  // checkOnly, and under allOrNothing only after the commit); answers
+  // `errors` plus one when that failed (reported), and then no change of
+  // the run is kept.
+  int SaveDatabase(int errors);
   // Sends through `sink` when there is one.
   void Send(int line, const std::string& text, MessageKind kind) const;
   void FlushOutput() const;
