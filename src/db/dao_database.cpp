@@ -56,7 +56,11 @@ void CDaoDatabase::EndRunTransaction(bool commit) {
   ThrowIfError(engine().EndRunTransaction(commit));
 }
 
-void CDaoDatabase::ReloadCatalog() { ThrowIfError(engine().ReloadCatalog()); }
+void CDaoDatabase::Reopen() {
+  engine::Database& database = engine();
+  BeforeEngineCall("CDaoDatabase::Reopen", database.path());
+  ThrowIfError(database.Refresh());
+}
 
 void CDaoDatabase::Close() {
   if (database_ == nullptr) return;

@@ -65,8 +65,9 @@ class CDaoDatabase {
   void BeginRunTransaction();
   void EndRunTransaction(bool commit);
   bool InRunTransaction() const { return database_ != nullptr && database_->InRunTransaction(); }
-  // Reads the catalog again from the open file, as reopening it would.
-  void ReloadCatalog();
+  // The database open again, as Close then Open would leave it, on the same
+  // connection (engine::Database::Refresh); fails when nothing is open.
+  void Reopen();
 
   void Execute(const std::string& sql, int options = dbFailOnError);
   std::int64_t GetRecordsAffected() const { return recordsAffected_; }

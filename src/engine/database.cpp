@@ -40,7 +40,7 @@ Result<std::unique_ptr<Database>> Database::Adopt(const std::string& path,
                                                   std::unique_ptr<Connection> connection,
                                                   bool readOnly) {
   std::unique_ptr<Database> database(new Database(path, std::move(connection), readOnly));
-  Status loaded = LoadCatalog(*database->connection_, database->catalog_);
+  Status loaded = database->ReadCatalogNow();
   if (!loaded.ok()) {
     return Status::File("The database file '" + path +
                         "' is damaged: its catalog cannot be read (" + loaded.description() + ").");
@@ -80,6 +80,8 @@ Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path,
     RemoveStaleDrafts(SaveTargetOf(path));
   }
   copy.SetChangeRefusal(std::move(refusal));
+  // The copy is this connection's alone: a reopen never needs to read it again.
+  ENGINE_RETURN_IF_ERROR(database->NoteCatalogCurrent());
   return database;
 }
 
@@ -92,6 +94,7 @@ Result<std::unique_ptr<Database>> Database::CreateGenuine(const std::string& pat
   copy.SetChangeRefusal(Status::Ok());
   database->catalog_ = copy.catalog();
   database->newGenuineFile_ = true;
+  ENGINE_RETURN_IF_ERROR(database->NoteCatalogCurrent());
   return database;
 }
 
@@ -155,7 +158,7 @@ Status Database::EndRunTransaction(bool commit) {
 }
 
 void Database::AfterRollback() {
-  (void)LoadCatalog(*connection_, catalog_);
+  (void)ReadCatalogNow();
   if (copies_ != nullptr) copies_->ForgetReadyTables();
 }
 
@@ -195,7 +198,41 @@ Status Database::Save() {
 
 Status Database::ReloadCatalog() {
   if (!IsOpen()) return NotOpen();
+  return ReadCatalogNow();
+}
+
+namespace {
+
+// Another connection's commit changes it; this connection's own do not.
+Result<std::int64_t> DataVersion(Connection& connection) {
+  auto version = connection.Prepare("PRAGMA data_version", "reading the data version");
+  if (!version.ok()) return version.status();
+  const std::int64_t value = version->Step() ? version->Integer(0) : 0;
+  ENGINE_RETURN_IF_ERROR(version->stepStatus());
+  return value;
+}
+
+}  // namespace
+
+Status Database::NoteCatalogCurrent() {
+  auto version = DataVersion(*connection_);
+  if (!version.ok()) return version.status();
+  catalogDataVersion_ = *version;
+  return Status::Ok();
+}
+
+Status Database::ReadCatalogNow() {
+  ENGINE_RETURN_IF_ERROR(NoteCatalogCurrent());
   return LoadCatalog(*connection_, catalog_);
+}
+
+Status Database::Refresh() {
+  if (!IsOpen()) return NotOpen();
+  if (!runTransaction_) lastCounter_ = 0;
+  auto version = DataVersion(*connection_);
+  if (!version.ok()) return version.status();
+  if (*version == catalogDataVersion_) return Status::Ok();
+  return ReadCatalogNow();
 }
 
 Status Database::NotOpen() const {

@@ -94,6 +94,13 @@ class Database {
   bool InRunTransaction() const { return runTransaction_; }
   // Reads the catalog again as this connection sees the file.
   Status ReloadCatalog();
+  // Leaves the database as closing and opening its file again would, while
+  // the connection stays open: the catalog is read again only when another
+  // connection has changed the file since this one last looked (this
+  // connection's own statements keep it up to date), and @@IDENTITY starts
+  // again from 0 as on a new connection, except inside the run's
+  // transaction, which a reopen leaves running.
+  Status Refresh();
 
   // Runs one Jet statement (no ';'); answers the records affected (0 for a
   // schema statement). A SELECT is refused: it is opened with OpenQuery.
@@ -156,6 +163,10 @@ class Database {
   // catalog so that memory and file agree again.
   template <typename Body>
   auto InTransaction(Body body) -> decltype(body());
+  // Reads the catalog from the file and notes the file's data version.
+  Status ReadCatalogNow();
+  // Notes the file's data version: the catalog in memory is the file's.
+  Status NoteCatalogCurrent();
 
   std::string path_;
   std::unique_ptr<sqlite::Connection> connection_;
@@ -169,6 +180,9 @@ class Database {
   bool changed_ = false;
   bool runChanged_ = false;
   bool newGenuineFile_ = false;  // made by CreateGenuine: written even unchanged
+  // PRAGMA data_version when the catalog was last read or found current: it
+  // changes when another connection commits to the file.
+  std::int64_t catalogDataVersion_ = 0;
   // The working copies of the genuine files this connection reads: its own
   // file, when genuine, and those named by IN "file".
   std::unique_ptr<exec::WorkingCopies> copies_;

@@ -73,12 +73,7 @@ int ScriptInterpreter::OpenDatabase(const std::string& path, bool create) {
 
 int ScriptInterpreter::ReopenDatabase() {
   try {
-    if (database.InRunTransaction() || database.IsGenuine()) {
-      database.ReloadCatalog();
-      return 0;
-    }
-    database.Close();
-    database.Open(databasePath, false, false, "");
+    database.Reopen();
     return 0;
   } catch (const CDaoException& error) {
     Send(0, messages::CantReopenDatabase(error.m_pErrorInfo->m_strDescription), msgError);

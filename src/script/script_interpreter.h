@@ -45,10 +45,9 @@ class ScriptInterpreter {
   // does createGenuine, whose new file replaces the old one when the run
   // ends.
   int OpenDatabase(const std::string& path, bool create);
-  // Inside the run's transaction, and for a genuine file (whose changes
-  // live in its working copy until the run ends), the connection stays open
-  // (closing it would end the transaction, or drop the copy): the catalog
-  // is read again instead.
+  // After a schema change: the database as reopening it would leave it,
+  // while the connection stays open (which also keeps the run's
+  // transaction). 0, or 1 after a failure (already reported).
   int ReopenDatabase();
 
   void DefineMacro(const std::string& name, const std::string& value);

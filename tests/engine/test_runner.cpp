@@ -19,8 +19,10 @@
 // The SQL of a record may span lines; they are joined with one blank, as the
 // script's statement buffer joins them. CREATE VIEW name AS query and DROP
 // VIEW name go through CDaoQueryDef and DeleteQueryDef, as the program sends
-// them. Every failure is reported as FILE:LINE with the expected and the
-// actual text; the exit status is 1 when any record failed.
+// them. After every statement, failed or not, the catalog that the engine
+// keeps in memory must be the catalog that the file holds. Every failure is
+// reported as FILE:LINE with the expected and the actual text; the exit
+// status is 1 when any record failed.
 #include <cctype>
 #include <exception>
 #include <fstream>
@@ -34,6 +36,7 @@
 #include "db/dao_query_def.h"
 #include "db/dao_recordset.h"
 #include "statements/field_value_format.h"
+#include "support/catalog_text.h"
 #include "support/temp_folder.h"
 #include "support/test_database.h"
 
@@ -175,9 +178,13 @@ class Runner {
 
   void Run(const Record& record) {
     if (record.command == "reopen") return Reopen(record);
-    if (record.command == "statement ok") return Expect(record, "ok", Statement(record));
+    if (record.command == "statement ok") {
+      Expect(record, "ok", Statement(record));
+      return ExpectCatalogAsInFile(record);
+    }
     if (StartsWith(record.command, "statement error ")) {
-      return Expect(record, "error " + record.command.substr(16), Statement(record));
+      Expect(record, "error " + record.command.substr(16), Statement(record));
+      return ExpectCatalogAsInFile(record);
     }
     if (record.command == "query") return Query(record);
     if (StartsWith(record.command, "query error ")) {
@@ -232,6 +239,16 @@ class Runner {
     } catch (const CDaoException& e) {
       Fail(record, "reopening failed: " + e.m_pErrorInfo->m_strDescription);
     }
+  }
+
+  // Schema statements change the catalog in memory as they change the file;
+  // a failed statement has the catalog read again.
+  void ExpectCatalogAsInFile(const Record& record) {
+    engine::Database& engine = database_.engine();
+    const std::string inFile = kelvra_test::DescribeCatalogInFile(engine.connection());
+    Expect(
+        record, "the catalog in memory as in the file:\n" + inFile,
+        "the catalog in memory as in the file:\n" + kelvra_test::DescribeCatalog(engine.catalog()));
   }
 
   void Expect(const Record& record, const std::string& expected, const std::string& actual) {

@@ -16,6 +16,19 @@ auto* FindIn(Map& map, std::string_view name) {
 
 std::string FoldName(std::string_view name) { return FoldCase(name); }
 
+void DeriveRequired(Table& table) {
+  for (Column& column : table.columns) column.required = column.notNull;
+  for (const Index& index : table.indexes) {
+    if (!index.primary && !index.disallowNull) continue;
+    for (const IndexColumn& indexColumn : index.columns) {
+      std::string folded = FoldName(indexColumn.name);
+      for (Column& column : table.columns) {
+        if (FoldName(column.name) == folded) column.required = true;
+      }
+    }
+  }
+}
+
 const Column* Table::FindColumn(std::string_view columnName) const {
   std::string folded = FoldName(columnName);
   for (const Column& column : columns) {

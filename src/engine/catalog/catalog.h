@@ -117,6 +117,11 @@ class Catalog {
 
   std::string locale;  // as given to Create (kGeneralLocale, say)
 
+  // Every object, keyed by its case-folded name.
+  const std::map<std::string, Table, std::less<>>& tables() const { return tables_; }
+  const std::map<std::string, StoredQuery, std::less<>>& queries() const { return queries_; }
+  const std::map<std::string, Relation, std::less<>>& relations() const { return relations_; }
+
   // Changes made by the schema executor and the loader.
   Table* MutableTable(std::string_view name);
   void PutTable(Table table);
@@ -133,6 +138,10 @@ class Catalog {
   std::map<std::string, StoredQuery, std::less<>> queries_;
   std::map<std::string, Relation, std::less<>> relations_;
 };
+
+// Sets each field's `required`: declared NOT NULL, or covered by an index
+// that is a primary key or DISALLOW NULL.
+void DeriveRequired(Table& table);
 
 // The key under which a Jet name is found: the name case-folded
 // (values/utf8_text.h), so that é and É are one name as in Jet.

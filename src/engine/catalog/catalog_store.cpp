@@ -403,20 +403,6 @@ Status ReadQueries(Connection& connection, Catalog& catalog, std::string_view sc
   return select->stepStatus();
 }
 
-// A field is required when declared NOT NULL or when an index that is a
-// primary key or DISALLOW NULL covers it.
-void DeriveRequired(Table& table) {
-  for (Column& column : table.columns) column.required = column.notNull;
-  for (const Index& index : table.indexes) {
-    if (!index.primary && !index.disallowNull) continue;
-    for (const IndexColumn& indexColumn : index.columns) {
-      for (Column& column : table.columns) {
-        if (FoldName(column.name) == FoldName(indexColumn.name)) column.required = true;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 std::int64_t RelationFlags(const Relation& relation) {

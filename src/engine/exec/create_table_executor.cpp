@@ -100,6 +100,12 @@ class TableBuilder {
     return Status::Ok();
   }
 
+  // After Write: the table and its relations join the catalog in memory.
+  void Publish(Catalog& catalog) {
+    catalog.PutTable(std::move(table_));
+    for (Relation& relation : relations_) catalog.PutRelation(std::move(relation));
+  }
+
  private:
   Status AddColumn(const ast::ColumnDef& definition) {
     ENGINE_RETURN_IF_ERROR(CheckJetName("field", definition.name));
@@ -356,11 +362,13 @@ class TableBuilder {
 
 }  // namespace
 
-Status ExecuteCreateTable(Connection& connection, const Catalog& catalog,
+Status ExecuteCreateTable(Connection& connection, Catalog& catalog,
                           const ast::CreateTable& statement) {
   TableBuilder builder(catalog, statement);
   ENGINE_RETURN_IF_ERROR(builder.Build());
-  return builder.Write(connection);
+  ENGINE_RETURN_IF_ERROR(builder.Write(connection));
+  builder.Publish(catalog);
+  return Status::Ok();
 }
 
 }  // namespace engine::exec

@@ -14,6 +14,7 @@ using catalog::Catalog;
 using catalog::DeleteIndex;
 using catalog::DeleteRelation;
 using catalog::DeleteTable;
+using catalog::DeriveRequired;
 using catalog::FoldName;
 using catalog::Index;
 using catalog::Relation;
@@ -59,8 +60,7 @@ const Relation* RelationNeeding(const Catalog& catalog, const Table& table, cons
 
 }  // namespace
 
-Status ExecuteDropTable(Connection& connection, const Catalog& catalog,
-                        const ast::Drop& statement) {
+Status ExecuteDropTable(Connection& connection, Catalog& catalog, const ast::Drop& statement) {
   auto found = FindChangeableTable(catalog, statement.name);
   if (!found.ok()) return found.status();
   const Table& table = **found;
@@ -71,14 +71,18 @@ Status ExecuteDropTable(Connection& connection, const Catalog& catalog,
                             " references it.");
   }
   ENGINE_RETURN_IF_ERROR(connection.Exec("DROP TABLE " + QuoteIdentifier(table.sqliteName)));
+  std::vector<std::string> relations;
   for (const Relation* relation : catalog.RelationsFrom(table.name)) {
     ENGINE_RETURN_IF_ERROR(DeleteRelation(connection, *relation));
+    relations.push_back(relation->name);
   }
-  return DeleteTable(connection, table);
+  ENGINE_RETURN_IF_ERROR(DeleteTable(connection, table));
+  for (const std::string& relation : relations) catalog.RemoveRelation(relation);
+  catalog.RemoveTable(std::string(table.name));
+  return Status::Ok();
 }
 
-Status ExecuteDropIndex(Connection& connection, const Catalog& catalog,
-                        const ast::Drop& statement) {
+Status ExecuteDropIndex(Connection& connection, Catalog& catalog, const ast::Drop& statement) {
   auto found = FindChangeableTable(catalog, statement.table);
   if (!found.ok()) return found.status();
   const Table& table = **found;
@@ -100,7 +104,13 @@ Status ExecuteDropIndex(Connection& connection, const Catalog& catalog,
     ENGINE_RETURN_IF_ERROR(connection.Exec("DROP INDEX " + QuoteIdentifier(index->sqliteName)));
   }
   ENGINE_RETURN_IF_ERROR(DeleteIndex(connection, *index));
-  return TouchObject(connection, table.id);
+  ENGINE_RETURN_IF_ERROR(TouchObject(connection, table.id));
+  Table& changed = *catalog.MutableTable(table.name);
+  const std::string dropped = FoldName(index->name);
+  std::erase_if(changed.indexes,
+                [&](const Index& other) { return FoldName(other.name) == dropped; });
+  DeriveRequired(changed);
+  return Status::Ok();
 }
 
 }  // namespace engine::exec

@@ -10,13 +10,14 @@ namespace engine::exec {
 
 // DROP TABLE: refused for a missing or catalog table and while a relation of
 // another table references it; drops the table's indexes and its own
-// relations with it. Runs inside the caller's transaction.
-Status ExecuteDropTable(sqlite::Connection& connection, const catalog::Catalog& catalog,
+// relations with it. Runs inside the caller's transaction, and changes
+// `catalog` once the file is changed.
+Status ExecuteDropTable(sqlite::Connection& connection, catalog::Catalog& catalog,
                         const ast::Drop& statement);
 
 // DROP INDEX i ON t: refused for a missing table or index, and for an index
 // that a relation needs (its foreign index, or the unique index it references).
-Status ExecuteDropIndex(sqlite::Connection& connection, const catalog::Catalog& catalog,
+Status ExecuteDropIndex(sqlite::Connection& connection, catalog::Catalog& catalog,
                         const ast::Drop& statement);
 
 }  // namespace engine::exec

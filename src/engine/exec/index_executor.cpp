@@ -1,6 +1,7 @@
 #include "engine/exec/index_executor.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/catalog/catalog_store.h"
 #include "engine/catalog/sqlite_names.h"
@@ -12,6 +13,7 @@ namespace engine::exec {
 using catalog::Catalog;
 using catalog::CheckJetName;
 using catalog::Column;
+using catalog::DeriveRequired;
 using catalog::Index;
 using catalog::IndexColumn;
 using catalog::InsertIndex;
@@ -46,7 +48,7 @@ Status CheckNoNulls(Connection& connection, const Table& table, const Index& ind
 
 }  // namespace
 
-Status ExecuteCreateIndex(Connection& connection, const Catalog& catalog,
+Status ExecuteCreateIndex(Connection& connection, Catalog& catalog,
                           const ast::CreateIndex& statement) {
   auto found = FindChangeableTable(catalog, statement.table);
   if (!found.ok()) return found.status();
@@ -85,7 +87,11 @@ Status ExecuteCreateIndex(Connection& connection, const Catalog& catalog,
     ENGINE_RETURN_IF_ERROR(CheckNoNulls(connection, table, index));
   }
   ENGINE_RETURN_IF_ERROR(CreateSqliteIndex(connection, table, index));
-  return InsertIndex(connection, table, index);
+  ENGINE_RETURN_IF_ERROR(InsertIndex(connection, table, index));
+  Table& changed = *catalog.MutableTable(table.name);
+  changed.indexes.push_back(std::move(index));
+  DeriveRequired(changed);
+  return Status::Ok();
 }
 
 }  // namespace engine::exec

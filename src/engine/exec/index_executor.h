@@ -9,12 +9,13 @@
 
 namespace engine::exec {
 
-// Runs inside the caller's transaction; writes the file only. Refuses, each
+// Runs inside the caller's transaction; writes the file, then adds the index
+// to its table in `catalog`. Refuses, each
 // with a description naming the object: a missing or catalog table, an
 // invalid or taken index name, an unknown field, a second primary key, and
 // existing records that break the index (duplicates in a unique index, Null
 // in the fields of a primary key or a DISALLOW NULL index).
-Status ExecuteCreateIndex(sqlite::Connection& connection, const catalog::Catalog& catalog,
+Status ExecuteCreateIndex(sqlite::Connection& connection, catalog::Catalog& catalog,
                           const ast::CreateIndex& statement);
 
 }  // namespace engine::exec

@@ -1,6 +1,7 @@
 #include "engine/exec/schema_executor.h"
 
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "engine/catalog/catalog_store.h"
@@ -14,7 +15,6 @@ namespace engine::exec {
 using catalog::Catalog;
 using catalog::DeleteQuery;
 using catalog::InsertQuery;
-using catalog::ReadCatalog;
 using catalog::StoredQuery;
 
 using sqlite::Connection;
@@ -44,12 +44,13 @@ Status RunSchemaStatement(Connection& connection, Catalog& catalog,
 
 }  // namespace
 
-// Each statement writes the file; the catalog in memory is then read back
-// from it, so that memory and file cannot drift apart.
+// Each statement writes the file, then makes the same change to the catalog
+// in memory: reading the whole catalog back would cost more the more the
+// schema holds. A statement that fails part way is rolled back, and the
+// catalog read again, by the caller.
 Status ExecuteSchemaStatement(Connection& connection, Catalog& catalog,
                               const ast::Statement& statement) {
-  ENGINE_RETURN_IF_ERROR(RunSchemaStatement(connection, catalog, statement));
-  return ReadCatalog(connection, catalog);
+  return RunSchemaStatement(connection, catalog, statement);
 }
 
 Status StoreQuery(Connection& connection, Catalog& catalog, std::string_view name,
@@ -59,7 +60,8 @@ Status StoreQuery(Connection& connection, Catalog& catalog, std::string_view nam
   query.name = std::string(name);
   query.sql = std::string(sql);
   ENGINE_RETURN_IF_ERROR(InsertQuery(connection, query));
-  return ReadCatalog(connection, catalog);
+  catalog.PutQuery(std::move(query));
+  return Status::Ok();
 }
 
 Status DeleteStoredQuery(Connection& connection, Catalog& catalog, std::string_view name) {
@@ -68,7 +70,8 @@ Status DeleteStoredQuery(Connection& connection, Catalog& catalog, std::string_v
     return Status::Semantic("Query '" + std::string(name) + "' does not exist.");
   }
   ENGINE_RETURN_IF_ERROR(DeleteQuery(connection, *query));
-  return ReadCatalog(connection, catalog);
+  catalog.RemoveQuery(name);
+  return Status::Ok();
 }
 
 }  // namespace engine::exec

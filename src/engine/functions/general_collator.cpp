@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,9 +27,7 @@ Result<std::unique_ptr<GeneralCollator>> GeneralCollator::Open() {
                             u_errorName(error) + ".");
   }
   ucol_setStrength(collator, UCOL_SECONDARY);
-  std::unique_ptr<GeneralCollator> result(new GeneralCollator(collator));
-  result->BuildAsciiWeights();
-  return result;
+  return std::unique_ptr<GeneralCollator>(new GeneralCollator(collator));
 }
 
 GeneralCollator::GeneralCollator(UCollator* collator) : collator_(collator) {}
@@ -38,7 +37,9 @@ GeneralCollator::~GeneralCollator() { ucol_close(collator_); }
 // Ranks the 127 non-NUL ASCII characters by sorting them with ICU itself;
 // characters that ICU finds equal share a rank, and characters equal to the
 // empty text (ignorable) get rank 0 so that the comparison skips them.
-void GeneralCollator::BuildAsciiWeights() {
+const std::array<std::uint8_t, 128>& GeneralCollator::AsciiRanks() const {
+  if (asciiRank_) return *asciiRank_;
+  std::array<std::uint8_t, 128> ranks{};
   std::vector<char> chars;
   for (int c = 1; c < 128; ++c) chars.push_back(static_cast<char>(c));
   auto icuLess = [this](char a, char b) {
@@ -51,46 +52,88 @@ void GeneralCollator::BuildAsciiWeights() {
   for (char c : chars) {
     std::string_view text(&c, 1);
     if (CompareWithIcu(text, std::string_view()) == 0) {
-      asciiRank_[static_cast<unsigned char>(c)] = 0;
+      ranks[static_cast<unsigned char>(c)] = 0;
       continue;
     }
     if (first || CompareWithIcu(std::string_view(&previous, 1), text) != 0) ++rank;
     first = false;
     previous = c;
-    asciiRank_[static_cast<unsigned char>(c)] = rank;
+    ranks[static_cast<unsigned char>(c)] = rank;
   }
   // NUL: ignorable like the other control characters.
-  asciiRank_[0] = 0;
+  ranks[0] = 0;
+  asciiRank_ = ranks;
+  return *asciiRank_;
+}
+
+const LatinWeights& GeneralCollator::Latin() const {
+  if (latin_ == nullptr) latin_ = std::make_unique<LatinWeights>(collator_);
+  return *latin_;
 }
 
 // Both texts are ASCII: compare the sequences of ranks, skipping ignorable
 // characters, the shorter sequence first when one is a prefix of the other.
 int GeneralCollator::CompareAscii(std::string_view a, std::string_view b) const {
+  const std::array<std::uint8_t, 128>& asciiRank = AsciiRanks();
   std::size_t i = 0;
   std::size_t j = 0;
   for (;;) {
     std::uint8_t ra = 0;
-    while (i < a.size() && (ra = asciiRank_[static_cast<unsigned char>(a[i++])]) == 0) {
+    while (i < a.size() && (ra = asciiRank[static_cast<unsigned char>(a[i++])]) == 0) {
     }
     std::uint8_t rb = 0;
-    while (j < b.size() && (rb = asciiRank_[static_cast<unsigned char>(b[j++])]) == 0) {
+    while (j < b.size() && (rb = asciiRank[static_cast<unsigned char>(b[j++])]) == 0) {
     }
     if (ra != rb) return ra < rb ? -1 : 1;
     if (ra == 0) return 0;  // both ended
   }
 }
 
-int GeneralCollator::Compare(std::string_view a, std::string_view b) const {
-  // Equal ASCII bytes weigh the same: start the comparison where they end.
-  std::size_t common = 0;
+namespace {
+
+bool ContinuationByteAt(std::string_view text, std::size_t i) {
+  return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+}
+
+// The length of the equal start of both texts, eight bytes at a time.
+std::size_t EqualStart(std::string_view a, std::string_view b) {
   const std::size_t shorter = std::min(a.size(), b.size());
-  while (common < shorter && a[common] == b[common] &&
-         static_cast<unsigned char>(a[common]) < 128) {
-    ++common;
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= shorter; i += 8) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a.data() + i, 8);
+      std::memcpy(&y, b.data() + i, 8);
+      if (x != y) return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+    }
   }
-  std::string_view restA = a.substr(common);
-  std::string_view restB = b.substr(common);
-  if (IsAscii(restA) && IsAscii(restB)) return CompareAscii(restA, restB);
+  while (i < shorter && a[i] == b[i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+int GeneralCollator::Compare(std::string_view a, std::string_view b) const {
+  // Equal bytes weigh the same: the comparison starts after them, at the
+  // start of a character, unless the equal start could change the weights
+  // of what follows: a contraction begun in it that goes on after it.
+  // Neither a covered start nor one followed by a character that goes on
+  // no contraction can.
+  std::size_t common = EqualStart(a, b);
+  while (common > 0 && (ContinuationByteAt(a, common) || ContinuationByteAt(b, common))) --common;
+  const std::string_view start = a.substr(0, common);
+  const std::string_view restA = a.substr(common);
+  const std::string_view restB = b.substr(common);
+  const bool asciiRests = IsAscii(restA) && IsAscii(restB);
+  const bool asciiStart = IsAscii(start);
+  if (asciiStart && asciiRests) return CompareAscii(restA, restB);
+  const LatinWeights& latin = Latin();
+  if (asciiStart || (latin.GoesOnNoContraction(restA) && latin.GoesOnNoContraction(restB)) ||
+      latin.Covers(start)) {
+    if (asciiRests) return CompareAscii(restA, restB);
+    if (std::optional<int> answer = latin.Compare(restA, restB)) return *answer;
+  }
   return CompareWithIcu(a, b);
 }
 

@@ -4,17 +4,21 @@
 // One collator belongs to one SQLite connection: it backs the JETGENERAL
 // collation and the text comparisons of Min, Max and StrComp on that
 // connection. Strings made only of ASCII characters are compared through a
-// table of ICU's own weights for those characters, built from the collator
-// when it opens, so the common case avoids ICU's UTF-8 iteration; the result
-// is the same as ICU's. Ill-formed UTF-8 compares as if each bad byte were
-// U+FFFD and never fails.
+// table of ICU's own ranks for those characters, and strings written in the
+// Latin letters through a table of ICU's weights for them (LatinWeights),
+// both built from the collator the first time they are needed, so the
+// common cases avoid ICU's UTF-8 iteration; the result is the same as
+// ICU's. Other text goes to ICU. Ill-formed UTF-8 compares as if each bad
+// byte were U+FFFD and never fails.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "engine/functions/latin_weights.h"
 #include "engine/status.h"
 
 struct UCollator;
@@ -36,17 +40,20 @@ class GeneralCollator {
   // The place of one ASCII character (below 0x80) in the order: characters
   // that compare equal share a rank, and one that sorts before another has
   // a lower rank; 0 for a character the order ignores.
-  std::uint8_t AsciiRank(char32_t c) const { return asciiRank_[c & 0x7f]; }
+  std::uint8_t AsciiRank(char32_t c) const { return AsciiRanks()[c & 0x7f]; }
 
  private:
   explicit GeneralCollator(UCollator* collator);
-  void BuildAsciiWeights();
+  const std::array<std::uint8_t, 128>& AsciiRanks() const;
+  const LatinWeights& Latin() const;
   int CompareAscii(std::string_view a, std::string_view b) const;
 
   UCollator* collator_;
   // The rank of each ASCII character in the collation order; 0 for a
   // character that the collation ignores entirely (control characters).
-  std::array<std::uint8_t, 128> asciiRank_{};
+  // Built on first use: a run that compares no text never pays for it.
+  mutable std::optional<std::array<std::uint8_t, 128>> asciiRank_;
+  mutable std::unique_ptr<LatinWeights> latin_;
 };
 
 }  // namespace engine::functions

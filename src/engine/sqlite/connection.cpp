@@ -40,7 +40,13 @@ int Connection::Authorize(void* self, int action, const char* a, const char* b, 
   }
 }
 
-void StartLibrary() { sqlite3_initialize(); }
+void StartLibrary() {
+  // No statistics of SQLite's memory use: nothing reads them, and keeping
+  // them takes a global mutex on every allocation. Refused (and harmless)
+  // when the library was started before.
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  sqlite3_initialize();
+}
 
 void StopLibrary() { sqlite3_shutdown(); }
 

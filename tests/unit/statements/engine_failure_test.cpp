@@ -172,7 +172,7 @@ TEST_F(EngineFailureTest, OpeningAndReopeningReportTheRunnersOwnTexts) {
     // The statement itself succeeded, so it is not failed by the reopening.
     SCOPED_TRACE("reopen");
     messages.clear();
-    FailingEngine engine("CDaoDatabase::Open(" + DatabasePath() + ")", 2);
+    FailingEngine engine("CDaoDatabase::Reopen(" + DatabasePath() + ")", 1);
     EXPECT_EQ(RunFailing(kTable, engine), 0);
     EXPECT_EQ(messages, "5:0:" + std::string(messages::kCantReopenDatabase) +
                             "\n1:1:" + msg::TableCreated("t") + "\n");
