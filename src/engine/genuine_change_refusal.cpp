@@ -23,16 +23,6 @@ Status Refuse(const std::string& description) {
   return Status::Error(StatusCode::readOnly, description);
 }
 
-Status VersionRefusal(const std::string& path, FileVersion version) {
-  const std::string kind = version == FileVersion::jet3
-                               ? "a Jet 3 file (Access 97)"
-                               : "an " + std::string(genuine::FileVersionName(version)) +
-                                     " file (Access 2007 or later)";
-  return Refuse(Quote(path) + " is " + kind +
-                "; Kelvra reads it but writes only Jet 4 files (Access 2000 to 2003), so it "
-                "does not change it.");
-}
-
 // Each thing of the schema that writing it back would lose, as "'name'
 // (what it is)".
 std::vector<std::string> ThingsNotCarried(const genuine::Schema& schema) {
@@ -86,8 +76,18 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
+Status GenuineVersionRefusal(const std::string& path, FileVersion version) {
+  const std::string kind =
+      version == FileVersion::jet3
+          ? "a Jet 3 file (Access 97)"
+          : "an " + std::string(genuine::FileVersionName(version)) + " file (Access 2007 or later)";
+  return Refuse(Quote(path) + " is " + kind +
+                "; Kelvra reads it but writes only Jet 4 files (Access 2000 to 2003), so it "
+                "does not change it.");
+}
+
 Status GenuineChangeRefusal(const std::string& path, const genuine::Schema& schema) {
-  if (schema.version != FileVersion::jet4) return VersionRefusal(path, schema.version);
+  if (schema.version != FileVersion::jet4) return GenuineVersionRefusal(path, schema.version);
   if (schema.hasPassword) {
     return Refuse(Quote(path) +
                   " has a database password, which Kelvra does not write; Kelvra reads the file "

@@ -20,4 +20,8 @@ namespace engine {
 // written.
 Status GenuineChangeRefusal(const std::string& path, const genuine::Schema& schema);
 
+// The refusal of every change to the file at `path`, a Jet 3 or ACE file of
+// `version`: it names the version and the versions Kelvra writes.
+Status GenuineVersionRefusal(const std::string& path, genuine::FileVersion version);
+
 }  // namespace engine

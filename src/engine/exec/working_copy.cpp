@@ -6,6 +6,7 @@
 #include "engine/catalog/sqlite_names.h"
 #include "engine/exec/schema_rules.h"
 #include "engine/exec/table_sql.h"
+#include "engine/genuine_change_refusal.h"
 #include "engine/sql/parser.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/values/conversion.h"
@@ -99,7 +100,6 @@ std::string LocaleOf(const genuine::Schema& schema) {
 
 // ---- The SQLite table of a copied table ---------------------------------------
 
-
 std::string InsertSql(const std::string& schema, const catalog::Table& table) {
   std::string sql = "INSERT INTO " + QuoteQualified(schema, table.sqliteName) + " VALUES (";
   for (std::size_t i = 1; i <= table.columns.size(); ++i) {
@@ -109,14 +109,14 @@ std::string InsertSql(const std::string& schema, const catalog::Table& table) {
 }
 
 // The refusal of a change to a genuine file that a statement names with
-// IN "file": only the database's own file is written back.
+// IN "file": only the database's own file is written back, and only a Jet 4
+// file at that.
 Status RefusedThroughIn(const std::string& path, genuine::FileVersion version) {
-  const bool jet = version == genuine::FileVersion::jet3 || version == genuine::FileVersion::jet4;
+  if (version != genuine::FileVersion::jet4) return GenuineVersionRefusal(path, version);
   return Status::Error(StatusCode::readOnly,
-                       Quote(path) + (jet ? " is a " : " is an ") +
-                           std::string(genuine::FileVersionName(version)) +
-                           " file named with IN; Kelvra changes a genuine file only when it is "
-                           "the database that the script runs against.");
+                       Quote(path) +
+                           " is a Jet 4 file named with IN; Kelvra changes a genuine file only "
+                           "when it is the database that the script runs against.");
 }
 
 }  // namespace
