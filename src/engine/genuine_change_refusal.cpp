@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "engine/genuine/writer/jet4_writer.h"
 #include "engine/genuine/writer/query_rows.h"
+#include "engine/genuine_save.h"
 
 namespace engine {
 namespace {
@@ -57,13 +59,16 @@ std::vector<std::string> ThingsNotCarried(const genuine::Schema& schema) {
 }
 
 Status CarriedRefusal(const std::string& path, const std::vector<std::string>& things) {
-  std::string named;
-  for (std::size_t i = 0; i < things.size() && i < kNamedThings; ++i) {
-    if (i > 0) named += i + 1 == things.size() || i + 1 == kNamedThings ? " and " : ", ";
-    named += things[i];
-  }
+  std::vector<std::string> items(
+      things.begin(),
+      things.begin() + static_cast<std::ptrdiff_t>(std::min(things.size(), kNamedThings)));
   if (things.size() > kNamedThings) {
-    named += " and " + std::to_string(things.size() - kNamedThings) + " more";
+    items.push_back(std::to_string(things.size() - kNamedThings) + " more");
+  }
+  std::string named;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) named += i + 1 == items.size() ? " and " : ", ";
+    named += items[i];
   }
   return Refuse(Quote(path) + " holds what Kelvra cannot write back: " + named +
                 "; Kelvra reads the file but does not change it.");
@@ -88,11 +93,6 @@ Status GenuineVersionRefusal(const std::string& path, FileVersion version) {
 
 Status GenuineChangeRefusal(const std::string& path, const genuine::Schema& schema) {
   if (schema.version != FileVersion::jet4) return GenuineVersionRefusal(path, schema.version);
-  if (schema.hasPassword) {
-    return Refuse(Quote(path) +
-                  " has a database password, which Kelvra does not write; Kelvra reads the file "
-                  "but does not change it.");
-  }
   const std::vector<std::string> things = ThingsNotCarried(schema);
   if (!things.empty()) return CarriedRefusal(path, things);
   if (Status writable = genuine::writer::CheckWritable(schema); !writable.ok()) {
@@ -102,7 +102,7 @@ Status GenuineChangeRefusal(const std::string& path, const genuine::Schema& sche
   if (access(path.c_str(), W_OK) != 0) {
     return Refuse("The database " + Quote(path) + " is read-only; it cannot be changed.");
   }
-  if (access(FolderOf(path).c_str(), W_OK | X_OK) != 0) {
+  if (access(FolderOf(SaveTargetOf(path)).c_str(), W_OK | X_OK) != 0) {
     return Refuse(Quote(path) +
                   " cannot be changed: Kelvra writes a changed genuine file whole beside it and "
                   "then puts it in its place, and its folder cannot be written.");

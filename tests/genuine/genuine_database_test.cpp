@@ -18,6 +18,7 @@
 
 #include "engine/database.h"
 #include "engine/genuine/genuine_reader.h"
+#include "engine/genuine_change_refusal.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
@@ -358,5 +359,69 @@ TEST(GenuineSave, AFileChangedByAnotherProgramMeanwhileIsNotSavedOver) {
       ASSERT_TRUE(saved.ok()) << saved.description();
       EXPECT_NE(Bytes(file), other);
     }
+  }
+}
+
+// What keeps a genuine file read-only, as the refusal of every change names
+// it: the version (and the versions Kelvra writes), or the first three
+// things it holds that the Jet 4 writer cannot carry.
+TEST(GenuineChangeRefusal, NamesWhyTheFileStaysReadOnly) {
+  using engine::genuine::FileVersion;
+  kelvra_test::TempFolder folder;
+  const std::string path = folder.Write("x.mdb", "");
+  auto schemaOf = [](FileVersion version) {
+    engine::genuine::Schema schema;
+    schema.version = version;
+    return schema;
+  };
+  engine::genuine::Schema objects = schemaOf(FileVersion::jet4);
+  objects.otherObjects = {{"Orders Form", "a form"},
+                          {"Sales", "a report"},
+                          {"Startup", "a macro"},
+                          {"Tools", "a module"}};
+  engine::genuine::Schema linked = schemaOf(FileVersion::jet4);
+  linked.otherObjects = {{"Remote", "a linked table (Orders in back.mdb)"}};
+  engine::genuine::Schema unread = schemaOf(FileVersion::jet4);
+  unread.tables.push_back({});
+  unread.tables[0].name = "t";
+  unread.tables[0].columns.push_back({});
+  unread.tables[0].columns[0].name = "pic";
+  unread.tables[0].columns[0].notRead = "an attachment field";
+  const std::string readOnly = "; Kelvra reads the file but does not change it.";
+  const struct {
+    const char* name;
+    engine::genuine::Schema schema;
+    std::string refusal;  // "" for none
+  } cases[] = {
+      {"Jet 3", schemaOf(FileVersion::jet3),
+       "'" + path +
+           "' is a Jet 3 file (Access 97); Kelvra reads it but writes only Jet 4 files (Access "
+           "2000 to 2003), so it does not change it."},
+      {"ACE 12", schemaOf(FileVersion::ace12),
+       "'" + path +
+           "' is an ACE 12 file (Access 2007 or later); Kelvra reads it but writes only Jet 4 "
+           "files (Access 2000 to 2003), so it does not change it."},
+      {"forms and more", objects,
+       "'" + path +
+           "' holds what Kelvra cannot write back: 'Orders Form' (a form), 'Sales' (a report), "
+           "'Startup' (a macro) and 1 more" +
+           readOnly},
+      {"a linked table", linked,
+       "'" + path +
+           "' holds what Kelvra cannot write back: 'Remote' (a linked table (Orders in "
+           "back.mdb))" +
+           readOnly},
+      {"a field not read", unread,
+       "'" + path +
+           "' holds what Kelvra cannot write back: 't.pic' (a field whose values Kelvra does not "
+           "read)" +
+           readOnly},
+      {"only what the writer carries", schemaOf(FileVersion::jet4), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Status refusal = engine::GenuineChangeRefusal(path, c.schema);
+    EXPECT_EQ(refusal.ok() ? "" : refusal.description(), c.refusal);
+    EXPECT_EQ(refusal.code(), c.refusal.empty() ? refusal.code() : engine::StatusCode::readOnly);
   }
 }
