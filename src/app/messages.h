@@ -85,8 +85,7 @@ inline std::string CantCommitRun(const std::string& description) {
   return "Can't commit the run's changes, so none is kept: " + description;
 }
 inline std::string CantSaveRun(const std::string& description) {
-  return "Can't write the genuine database file, so no change of the run is kept: " +
-         description;
+  return "Can't write the genuine database file, so no change of the run is kept: " + description;
 }
 inline constexpr const char* kGenuineNeedsCreate =
     "-g needs -c: it makes the new database a genuine Jet 4 file (a genuine file that exists "

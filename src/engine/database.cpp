@@ -71,10 +71,10 @@ Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path,
   ENGINE_RETURN_IF_ERROR(database->copies_->MakeMain(path));
   exec::WorkingCopy& copy = *database->copies_->main();
   database->catalog_ = copy.catalog();  // as read back from the copy
-  Status refusal = readOnly ? Status::Error(StatusCode::readOnly,
-                                            "The database '" + path +
-                                                "' is read-only; it cannot be changed.")
-                            : GenuineChangeRefusal(path, copy.reader()->schema());
+  Status refusal =
+      readOnly ? Status::Error(StatusCode::readOnly,
+                               "The database '" + path + "' is read-only; it cannot be changed.")
+               : GenuineChangeRefusal(path, copy.reader()->schema());
   if (refusal.ok()) {
     database->readOnly_ = false;
     RemoveStaleDrafts(SaveTargetOf(path));

@@ -256,7 +256,7 @@ void RemoveStaleDrafts(const std::string& path) {
     pid_t owner = 0;
     const auto [end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), owner);
     if (parsed != std::errc() || end == rest.data() || owner <= 0) continue;  // no process's
-    if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // still being made
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;                      // still being made
     fs::remove(entry.path(), error);
   }
 }

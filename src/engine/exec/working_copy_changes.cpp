@@ -95,7 +95,8 @@ Status WorkingCopy::MakeChangeable(const catalog::Catalog& catalog, const catalo
   for (const catalog::Table* member : group) {
     Result<bool> lacks = LacksForeignKeys(*member, catalog);
     if (!lacks.ok()) return lacks.status();
-    if (*lacks) ENGINE_RETURN_IF_ERROR(RebuildSqliteTable(connection_, catalog, CopiedShape(*member)));
+    if (*lacks)
+      ENGINE_RETURN_IF_ERROR(RebuildSqliteTable(connection_, catalog, CopiedShape(*member)));
   }
   for (const catalog::Table* member : group) ready_.insert(member->id);
   return Status::Ok();

@@ -40,7 +40,7 @@ struct Column {
   // TEXT and MEMO: the locale of the sort order that the file's indexes of
   // the column are built in (0x0409: Jet's General order); 0 for the others.
   int sortOrder = 0;
-  std::string defaultValue;        // the Jet expression text of the default; "" for none
+  std::string defaultValue;  // the Jet expression text of the default; "" for none
   // A calculated field (ACE): its values are the ones Access computed and
   // stored; the expression itself is not read, so a writer cannot carry it.
   bool calculated = false;
