@@ -15,6 +15,7 @@
 
 #include "dump_format.h"
 #include "external_readers.h"
+#include "jet4_samples.h"
 #include "script/script_interpreter.h"
 #include "support/file_bytes.h"
 #include "support/program_run.h"
@@ -27,30 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Sample {
-  const char* file;
-  bool inFixtures;  // else only in ../shared/testdata/genuine (terms unknown: not copied)
-};
-
-const Sample kSamples[] = {
-    {"adox_jet4.mdb", true},
-    {"empty.mdb", true},
-    {"indexTestV2000.mdb", true},
-    {"queryTestV2000.mdb", true},
-    {"fixedNumericTestV2000.mdb", true},
-    {"overflowTestV2000.mdb", true},
-    {"delColTestV2000.mdb", true},
-    {"testIndexPropertiesV2000.mdb", true},
-    {"compIndexTestV2000.mdb", true},
-    {"testUnicodeCompV2003.mdb", true},
-    {"test2V2003.mdb", true},
-    {"password.mdb", true},
-    {"pivot.mdb", true},
-    {"reservedWordLeave.mdb", true},
-    {"weirdObjectNames.mdb", true},
-    {"DateTestDatabase.mdb", false},
-};
-
 // How the run reaches the file's tables before the save.
 enum class Reach {
   streamed,  // no statement uses them: the save reads them from the file itself
@@ -58,7 +35,7 @@ enum class Reach {
 };
 
 struct Case {
-  Sample sample;
+  Jet4Sample sample;
   Reach reach;
 };
 
@@ -156,8 +133,7 @@ class ProgramSave : public testing::TestWithParam<Case> {};
 
 TEST_P(ProgramSave, ARunThatChangesNothingSavesWhatEveryReaderReadsBefore) {
   const Case& c = GetParam();
-  const fs::path source = c.sample.inFixtures ? GenuineSample(c.sample.file)
-                                              : SharedFolder() / "testdata/genuine" / c.sample.file;
+  const fs::path source = PathOf(c.sample);
   if (const std::string missing = MissingSharedFile(source); !missing.empty()) {
     GTEST_SKIP() << "skipped: " << missing;
   }
@@ -190,7 +166,7 @@ TEST_P(ProgramSave, ARunThatChangesNothingSavesWhatEveryReaderReadsBefore) {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (const Sample& sample : kSamples) {
+  for (const Jet4Sample& sample : kJet4Samples) {
     for (Reach reach : {Reach::streamed, Reach::copied}) cases.push_back({sample, reach});
   }
   return cases;
