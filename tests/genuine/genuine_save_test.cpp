@@ -6,6 +6,7 @@
 // and reads back alike through every reader. A sample that holds what the
 // writer cannot carry must be refused and left byte-identical.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "dump_format.h"
+#include "dump_reader.h"
+#include "engine/genuine/writer/jet4_writer.h"
 #include "external_readers.h"
 #include "jet4_samples.h"
 #include "script/script_interpreter.h"
@@ -21,6 +24,7 @@
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
+#include "writer_cases.h"
 #include "written_file_check.h"
 
 namespace kelvra_test {
@@ -129,6 +133,45 @@ ProgramOutcome RunKelvra(const TempFolder& folder, const std::vector<std::string
   return RunProgram(KELVRA_BINARY, arguments, folder.path());
 }
 
+// A save renames a new file over the old one: the inode tells them apart
+// even when the bytes are the same (a save within the second of the write).
+ino_t InodeOf(const std::string& file) {
+  struct stat info {};
+  return stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Saves `file` (in `work`) by a run that changes nothing of it, reaching
+// its tables as `reach` says, and expects every reader to read it as before;
+// a file that holds what the writer cannot carry must be refused and left
+// byte-identical, and the test is skipped saying so.
+void ExpectSaveKeepsWhatReadersRead(const TempFolder& work, const std::string& file, Reach reach) {
+  const std::string before = ReadBytes(file);
+  const ino_t inodeBefore = InodeOf(file);
+  const auto viewsBefore = Views(file);
+  work.Write("save.sql", ScriptFor(file, reach));
+
+  const ProgramOutcome run = RunKelvra(work, {"save.sql", fs::path(file).filename().string()});
+  ASSERT_EQ(run.errors, "");
+  if (run.output.find("holds what Kelvra cannot write back") != std::string::npos ||
+      run.output.find("database password") != std::string::npos) {
+    EXPECT_TRUE(ReadBytes(file) == before) << "a refused file was written";
+    GTEST_SKIP() << "holds what the writer does not carry: " << run.output;
+  }
+  ASSERT_TRUE(run.exited && run.status == 0) << run.output;
+  EXPECT_NE(InodeOf(file), inodeBefore) << "the file was not saved";
+  if (JetcheckMissing().empty()) {
+    EXPECT_EQ(JetcheckProblems(file), "");
+  }
+  const auto viewsAfter = Views(file);
+  ASSERT_EQ(viewsAfter.size(), viewsBefore.size());
+  for (std::size_t i = 0; i < viewsBefore.size(); ++i) {
+    SCOPED_TRACE(viewsBefore[i].first);
+    EXPECT_EQ(FirstDifference(viewsBefore[i].second, viewsAfter[i].second), "");
+  }
+}
+
+std::string ReachName(Reach reach) { return reach == Reach::streamed ? "_streamed" : "_copied"; }
+
 class ProgramSave : public testing::TestWithParam<Case> {};
 
 TEST_P(ProgramSave, ARunThatChangesNothingSavesWhatEveryReaderReadsBefore) {
@@ -140,28 +183,7 @@ TEST_P(ProgramSave, ARunThatChangesNothingSavesWhatEveryReaderReadsBefore) {
   TempFolder work;
   const std::string file = work.File("sample.mdb");
   fs::copy_file(source, file);
-  const std::string before = ReadBytes(file);
-  const auto viewsBefore = Views(file);
-  work.Write("save.sql", ScriptFor(file, c.reach));
-
-  const ProgramOutcome run = RunKelvra(work, {"save.sql", "sample.mdb"});
-  ASSERT_EQ(run.errors, "");
-  if (run.output.find("holds what Kelvra cannot write back") != std::string::npos ||
-      run.output.find("database password") != std::string::npos) {
-    EXPECT_EQ(ReadBytes(file), before) << "a refused file was written";
-    GTEST_SKIP() << "holds what the writer does not carry: " << run.output;
-  }
-  ASSERT_TRUE(run.exited && run.status == 0) << run.output;
-  EXPECT_NE(ReadBytes(file), before) << "the file was not saved";
-  if (JetcheckMissing().empty()) {
-    EXPECT_EQ(JetcheckProblems(file), "");
-  }
-  const auto viewsAfter = Views(file);
-  ASSERT_EQ(viewsAfter.size(), viewsBefore.size());
-  for (std::size_t i = 0; i < viewsBefore.size(); ++i) {
-    SCOPED_TRACE(viewsBefore[i].first);
-    EXPECT_EQ(FirstDifference(viewsBefore[i].second, viewsAfter[i].second), "");
-  }
+  ExpectSaveKeepsWhatReadersRead(work, file, c.reach);
 }
 
 std::vector<Case> AllCases() {
@@ -175,8 +197,62 @@ std::vector<Case> AllCases() {
 INSTANTIATE_TEST_SUITE_P(Jet4Samples, ProgramSave, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<Case>& param) {
                            std::string name = param.param.sample.file;
-                           return name.substr(0, name.find('.')) +
-                                  (param.param.reach == Reach::streamed ? "_streamed" : "_copied");
+                           return name.substr(0, name.find('.')) + ReachName(param.param.reach);
+                         });
+
+// The writer's generated cases (every type with its edge values, indexes,
+// relations, saved queries of every kind, a wide table), written by the
+// writer and then saved by the program: what the working copy keeps of each
+// value, index, relation and query survives. The pass-through query is left
+// out: a file holding one stays read-only.
+struct GeneratedCase {
+  const char* name;
+  WriterCase (*make)();
+  Reach reach;
+};
+
+void PrintTo(const GeneratedCase& c, std::ostream* out) { *out << c.name << ReachName(c.reach); }
+
+class GeneratedSave : public testing::TestWithParam<GeneratedCase> {};
+
+TEST_P(GeneratedSave, ARunThatChangesNothingSavesWhatEveryReaderReadsBefore) {
+  WriterCase generated = GetParam().make();
+  auto& queries = generated.schema.queries;
+  queries.erase(std::remove_if(queries.begin(), queries.end(),
+                               [](const engine::genuine::Query& query) {
+                                 return query.kind == engine::genuine::QueryKind::passThrough;
+                               }),
+                queries.end());
+  TempFolder work;
+  const std::string file = work.File("generated.mdb");
+  VectorRowSource rows(generated.schema, generated.rows);
+  const engine::Status written =
+      engine::genuine::writer::WriteJet4File(generated.schema, rows, file);
+  ASSERT_TRUE(written.ok()) << written.description();
+  ExpectSaveKeepsWhatReadersRead(work, file, GetParam().reach);
+}
+
+std::vector<GeneratedCase> AllGeneratedCases() {
+  const std::pair<const char*, WriterCase (*)()> makers[] = {
+      {"EveryType", EveryTypeCase}, {"Index", IndexCase}, {"Relation", RelationCase},
+      {"Query", QueryCase},         {"Wide", WideCase},
+  };
+  std::vector<GeneratedCase> cases;
+  for (const auto& [name, make] : makers) {
+    for (Reach reach : {Reach::streamed, Reach::copied}) {
+      // The working copy keeps CURRENCY as a REAL, exact to about 9e11: it
+      // refuses the CURRENCY limits of the every-type case with a message
+      // (the file is then saved from its own rows), so that case streams only.
+      if (std::string(name) == "EveryType" && reach == Reach::copied) continue;
+      cases.push_back({name, make, reach});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(WriterCases, GeneratedSave, testing::ValuesIn(AllGeneratedCases()),
+                         [](const testing::TestParamInfo<GeneratedCase>& param) {
+                           return param.param.name + ReachName(param.param.reach);
                          });
 
 const char* const kCreateScript =
