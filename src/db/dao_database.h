@@ -53,8 +53,8 @@ class CDaoDatabase {
   // Writes a genuine database back when the run changed it
   // (engine::Database::Save); nothing for a file of ours.
   void Save();
-  // A genuine Jet or ACE file, read through its working copy: closing it
-  // would drop the run's changes, so it stays open for the whole run.
+  // A genuine Jet or ACE file, read through its working copy: the one kind
+  // of database that Save may write.
   bool IsGenuine() const { return database_ != nullptr && database_->IsGenuine(); }
   void Close();
   bool IsOpen() const;
