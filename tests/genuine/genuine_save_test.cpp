@@ -303,5 +303,26 @@ TEST(ProgramCreate, AGenuineFileMadeAndChangedReadsBackThroughEveryReader) {
   EXPECT_EQ(JetcheckProblems(file), "");
 }
 
+// A field's validation rule is a rule of the data that the writer does not
+// carry: a file that has one stays read-only, saying so, and is untouched.
+TEST(ProgramRefusal, AFileWithAValidationRuleStaysReadOnly) {
+  if (!JetcheckMissing().empty()) GTEST_SKIP() << "skipped: " << JetcheckMissing();
+  TempFolder work;
+  const std::string file = work.File("legacy.mdb");
+  fs::copy_file(GenuineSample("indexTestV2000.mdb"), file);
+  ASSERT_EQ(RunJackcessProgram("JackcessSetProperty",
+                               Quote(file) + " Table2 data ValidationRule " + Quote("<> 'x'")),
+            "");
+  const std::string before = ReadBytes(file);
+  work.Write("change.sql", "INSERT INTO Table2 VALUES (9, \"x\");\n");
+  const ProgramOutcome run = RunKelvra(work, {"change.sql", "legacy.mdb"});
+  EXPECT_NE(run.output.find("*** Line 1: 'legacy.mdb' holds what Kelvra cannot write back: "
+                            "'Table2.data' (a validation rule); Kelvra reads the file but does "
+                            "not change it."),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(ReadBytes(file) == before) << "a refused file was written";
+}
+
 }  // namespace
 }  // namespace kelvra_test

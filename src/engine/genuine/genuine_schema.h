@@ -129,7 +129,8 @@ struct Schema {
   std::vector<Query> queries;
   std::vector<NotRead> queriesNotRead;
   // Objects a writer cannot carry: forms, reports, macros, modules, linked
-  // tables, data-access pages. A file that has any stays read-only.
+  // tables, data-access pages, validation rules of tables and fields. A file
+  // that has any stays read-only.
   std::vector<NotRead> otherObjects;
 };
 

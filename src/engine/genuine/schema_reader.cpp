@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/genuine/column_kind.h"
+#include "engine/genuine/property_blob.h"
 #include "engine/genuine/query_builder.h"
 #include "engine/genuine/system_table.h"
 
@@ -160,6 +161,19 @@ Result<std::vector<Relation>> ReadRelations(GenuineFile& file, const Catalog& ca
 
 }  // namespace
 
+// A validation rule of a table or a field is a rule of the data that Access
+// enforces and a writer does not carry: each is noted with the objects a
+// writer cannot carry.
+void NoteValidationRules(const std::string& table, const PropertyMap& properties,
+                         std::vector<NotRead>& others) {
+  for (const auto& [object, values] : properties) {
+    const auto rule = values.find("ValidationRule");
+    if (rule == values.end() || rule->second.bytes.empty()) continue;
+    others.push_back(
+        {object.empty() || object == table ? table : table + "." + object, "a validation rule"});
+  }
+}
+
 Result<std::vector<std::uint8_t>> TableProperties(GenuineFile& file, std::uint32_t page) {
   auto objects = SystemTable::Read(file, kCatalogPage, "MSysObjects", {"Id", "Type", "LvProp"});
   if (!objects.ok()) return objects.status();
@@ -186,6 +200,8 @@ Result<Schema> ReadSchema(GenuineFile& file) {
     auto table = ReadTable(file, name, page, catalog.properties[name]);
     if (!table.ok()) return table.status();
     schema.tables.push_back(std::move(table.value()));
+    NoteValidationRules(name, ReadPropertyBlob(catalog.properties[name], file.text()),
+                        catalog.otherObjects);
   }
   schema.otherObjects = std::move(catalog.otherObjects);
   auto relations = ReadRelations(file, catalog, schema, schema.otherObjects);
