@@ -4,7 +4,8 @@
 // machine has (jetcheck's dump, libmdb's tools, mdb-reader, our reader); a
 // file made with -g -c and changed by a second run passes jetcheck's check
 // and reads back alike through every reader. A sample that holds what the
-// writer cannot carry must be refused and left byte-identical.
+// writer cannot carry, and a file with a validation rule, must be refused
+// and left byte-identical.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
