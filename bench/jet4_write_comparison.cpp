@@ -1,6 +1,7 @@
 // Measures the Jet 4 writer against the checker's `create` (Jackcess, in
-// ../shared/tools/jackcess) on the same work: writing the table of
-// jet4_bench_table.h with RECORDS records as a Jet 4 file. The checker reads
+// the shared test data's tools/jackcess) on the same work: writing the large
+// table of the writer's tests (large_table.h) with RECORDS records as a Jet 4
+// file. The checker reads
 // the records from a table text in its dump form, made once before the
 // rounds; our side (jet4_write) makes each record as it writes it. The two
 // run alternately as processes of their own; the report gives the medians,
@@ -16,7 +17,7 @@
 #include <iostream>
 #include <string>
 
-#include "jet4_bench_table.h"
+#include "large_table.h"
 #include "process_measurement.h"
 
 namespace fs = std::filesystem;
@@ -30,8 +31,9 @@ void WriteTableText(const fs::path& path, long records) {
          "COLUMN\t3\tAmount\tDOUBLE\t-\n";
   char amount[32];
   for (long i = 1; i <= records; ++i) {
-    std::snprintf(amount, sizeof amount, "%g", Jet4BenchAmount(i));
-    out << "ROW\t" << i << '\t' << Jet4BenchName(i, records) << '\t' << amount << '\n';
+    std::snprintf(amount, sizeof amount, "%g", kelvra_test::LargeTableAmount(i));
+    out << "ROW\t" << i << '\t' << kelvra_test::LargeTableName(i, records) << '\t' << amount
+        << '\n';
   }
   out << "INDEX\tBig\tName\t-\tName ASC\nINDEX\tBig\tPrimaryKey\tprimary,unique,required\tId ASC\n"
          "END\tBig\n";

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/database.h"
+#include "splice.h"
 
 namespace {
 
@@ -124,13 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string_view input(reinterpret_cast<const char*>(data), size);
   Run(*database, input);
-  if (size < 2) return 0;
-  std::string_view base = kStatements[data[0] % std::size(kStatements)];
-  std::size_t at = data[1] % (base.size() + 1);
-  std::string_view piece = input.substr(2);
-  std::string spliced(base.substr(0, at));
-  spliced += piece;
-  if (at + piece.size() < base.size()) spliced += base.substr(at + piece.size());
-  Run(*database, spliced);
+  if (size >= 2) Run(*database, Spliced(data, size, kStatements));
   return 0;
 }

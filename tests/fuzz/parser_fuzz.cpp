@@ -15,6 +15,7 @@
 #include "engine/sql/ast_printer.h"
 #include "engine/sql/nesting_limit.h"
 #include "engine/sql/parser.h"
+#include "splice.h"
 
 namespace {
 
@@ -81,15 +82,6 @@ void Check(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   Check(input);
-  if (size < 2) return 0;
-  // Splice: byte 0 picks the statement, byte 1 where the input goes in, and
-  // the rest replaces as many bytes of the statement as it is long.
-  std::string_view base = kStatements[data[0] % std::size(kStatements)];
-  std::size_t at = data[1] % (base.size() + 1);
-  std::string_view piece = input.substr(2);
-  std::string spliced(base.substr(0, at));
-  spliced += piece;
-  if (at + piece.size() < base.size()) spliced += base.substr(at + piece.size());
-  Check(spliced);
+  if (size >= 2) Check(Spliced(data, size, kStatements));
   return 0;
 }

@@ -1,24 +1,40 @@
 // Compares what our genuine-file reader gives for one file with what two
-// independent readers give: the checker's `dump` (../shared/tools/jackcess)
-// and the npm package mdb-reader. Every user table's rows must be equal cell by
-// cell (rows in any order), and the columns, indexes and relations equal to
-// the checker's. Columns our reader lists as not read are left out of the
-// comparison; so is a table that an independent reader cannot read, with a
-// note. Differences that are faults of an independent reader are listed in
-// KNOWN_READER_FAULTS, each with its reason.
+// independent readers give: the checker's `dump` (tools/jackcess of the shared
+// test data) and the npm package mdb-reader. Every user table's rows must be
+// equal cell by cell (rows in any order), and the columns, indexes and
+// relations equal to the checker's. Columns our reader lists as not read are
+// left out of the comparison; so is a table that an independent reader cannot
+// read, with a note. Differences that are faults of an independent reader are
+// listed in KNOWN_READER_FAULTS, each with its reason.
 //
-// usage: node compare_readers.mjs --ours GENUINE_DUMP --file PATH
-//          [--jetcheck JETCHECK] [--mdb-reader NODE_MODULES] [--charset NAME]
-// Exit status: 0 equal, 1 a difference (listed), 77 the file is absent.
+// usage: node compare_readers.mjs --ours GENUINE_DUMP --test-data TEST_DATA_FILE --file NAME
+//          --jetcheck NAME [--mdb-reader NODE_MODULES] [--charset NAME]
+// The file and the checker are named as test_data_file takes them: relative
+// to the source tree, ../shared/... in the shared test data.
+// Exit status: 0 equal, 1 a difference (listed), 77 the file is not there
+// (skipped, saying why).
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { dumpValue, extendedDateText, openWithMdbReader } from "./mdb_reader_dump.mjs";
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].slice(2)] = process.argv[i + 1];
-if (!existsSync(args.file)) {
-  console.log(`SKIP: ${args.file} is absent (the folder ../shared/testdata/genuine is not beside the checkout)`);
+
+// Where a test file lies: { path }, or { missing } with the reason when it is
+// a file of the shared test data that is not there.
+function testFile(name) {
+  try {
+    return { path: execFileSync(args["test-data"], [name], { encoding: "utf8" }).trimEnd() };
+  } catch (error) {
+    if (error.status === 77) return { missing: error.stdout.trimEnd().replace(/^skipped: /, "") };
+    throw error;
+  }
+}
+
+const file = testFile(args.file);
+if (file.missing) {
+  console.log(`skipped: ${file.missing}`);
   process.exit(77);
 }
 
@@ -89,17 +105,6 @@ function sameType(ours, theirs) {
   return ours.type === theirs.type ||
     (ours.type === "NUMERIC" && theirs.type === "BIG_INT" && ours.attrs === "precision=19 scale=0") ||
     (ours.type === "SHORT_DATE_TIME" && theirs.type === "EXT_DATE_TIME");
-}
-
-// An extended date/time ("2021-06-14 22:45:12.3456789", or mdb-reader's
-// "2021.06.14 22:45:12.345678900") as a DATETIME prints it: to the millisecond.
-function extendedDateText(text) {
-  const m = /^(\d+)[-.](\d+)[-.](\d+) (\d+):(\d+):(\d+)(?:\.(\d+))?$/.exec(text);
-  if (!m) return text;
-  const d = new Date(0);
-  d.setUTCFullYear(Number(m[1]), Number(m[2]) - 1, Number(m[3]));
-  d.setUTCHours(Number(m[4]), Number(m[5]), Number(m[6]), Math.round(Number(`0.${m[7] ?? "0"}`) * 1000));
-  return dateText(d);
 }
 
 // Equal texts; for FLOAT, texts of the same single-precision value (the
@@ -175,64 +180,10 @@ function compareWithChecker(ours, checker) {
   for (const p of ours.properties) if (!checker.properties.has(p)) failures.push(`checker: our property ${p} is not the checker's`);
 }
 
-// Values of mdb-reader in the dump's text form.
-function escapeText(s) {
-  let out = "";
-  for (const ch of s) {
-    const code = ch.codePointAt(0);
-    if (ch === "\\") out += "\\\\";
-    else if (ch === "\t") out += "\\t";
-    else if (ch === "\n") out += "\\n";
-    else if (ch === "\r") out += "\\r";
-    else if (code < 0x20 || code === 0x7f) out += "\\x" + code.toString(16).toUpperCase().padStart(2, "0");
-    else out += ch;
-  }
-  return out;
-}
-
-function plainNumber(v, single) {
-  if (Number.isNaN(v)) return "NaN";
-  if (!Number.isFinite(v)) return v < 0 ? "-Infinity" : "Infinity";
-  if (Object.is(v, -0)) return "-0";
-  let text = String(v);
-  if (single) {
-    for (let p = 1; p <= 9; ++p) {
-      const candidate = Number(v.toPrecision(p));
-      if (Math.fround(candidate) === Math.fround(v)) { text = String(candidate); break; }
-    }
-  }
-  const m = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
-  if (!m) return text;
-  const digits = m[2] + (m[3] ?? "");
-  const exponent = Number(m[4]);
-  if (exponent < 0) return `${m[1]}0.${"0".repeat(-exponent - 1)}${digits}`;
-  return m[1] + (digits.length > exponent + 1 ? digits.slice(0, exponent + 1) + "." + digits.slice(exponent + 1) : digits + "0".repeat(exponent + 1 - digits.length));
-}
-
-function dateText(d) {
-  const pad = (n, w = 2) => String(n).padStart(w, "0");
-  const text = `${pad(d.getUTCFullYear(), 4)}-${pad(d.getUTCMonth() + 1)}-${pad(d.getUTCDate())} ${pad(d.getUTCHours())}:${pad(d.getUTCMinutes())}:${pad(d.getUTCSeconds())}`;
-  return d.getUTCMilliseconds() ? `${text}.${pad(d.getUTCMilliseconds(), 3)}` : text;
-}
-
-function readerValue(v, type) {
-  if (v === null || v === undefined) return "\\N";
-  if (typeof v === "boolean") return v ? "true" : "false";
-  if (v instanceof Date) return dateText(v);
-  if (Buffer.isBuffer(v) || v instanceof Uint8Array) return Buffer.from(v).toString("hex");
-  if (typeof v === "number") return type === "FLOAT" || type === "DOUBLE" ? plainNumber(v, type === "FLOAT") : String(v);
-  if (typeof v === "bigint") return v.toString();
-  if (type === "SHORT_DATE_TIME" && typeof v === "string") return extendedDateText(v);
-  if (type === "GUID") return v.startsWith("{") ? v.toUpperCase() : `{${v.toUpperCase()}}`;
-  if (type === "TEXT" || type === "MEMO") return escapeText(v);
-  return String(v);
-}
-
 async function compareWithMdbReader(ours, modules) {
-  const { default: MDBReader } = await import(pathToFileURL(join(modules, "mdb-reader/lib/node/index.js")));
   let database;
   try {
-    database = new MDBReader(readFileSync(args.file));
+    database = await openWithMdbReader(modules, file.path);
   } catch (error) {
     notes.push(`mdb-reader cannot open the file: ${error.message}`);
     return;
@@ -245,7 +196,7 @@ async function compareWithMdbReader(ours, modules) {
     let rows;
     try {
       const data = database.getTable(name).getData();
-      rows = data.map((row) => table.columns.map((c) => readerValue(row[c.name], c.type)));
+      rows = data.map((row) => table.columns.map((c) => dumpValue(row[c.name], c.type)));
     } catch (error) {
       notes.push(`mdb-reader cannot read table ${name}: ${error.message}`);
       continue;
@@ -255,16 +206,17 @@ async function compareWithMdbReader(ours, modules) {
 }
 
 const env = args.charset ? { KELVRA_JET3_CODEPAGE: args.charset } : {};
-const ours = parseDump(run(args.ours, [args.file], env));
+const ours = parseDump(run(args.ours, [file.path], env));
 if (ours.errors.length) {
   console.log(`FAIL: our reader: ${ours.errors.join("; ")}`);
   process.exit(1);
 }
-if (args.jetcheck && existsSync(args.jetcheck)) {
-  const checkerArgs = [...(args.charset ? [`--charset=${args.charset}`] : []), "--props", "dump", args.file];
-  compareWithChecker(ours, parseDump(run(args.jetcheck, checkerArgs)));
+const jetcheck = testFile(args.jetcheck);
+if (jetcheck.path) {
+  const checkerArgs = [...(args.charset ? [`--charset=${args.charset}`] : []), "--props", "dump", file.path];
+  compareWithChecker(ours, parseDump(run(jetcheck.path, checkerArgs)));
 } else {
-  notes.push("the checker is absent: compared with mdb-reader only");
+  notes.push(`the checker is absent (${jetcheck.missing}): compared with mdb-reader only`);
 }
 if (args["mdb-reader"] && existsSync(join(args["mdb-reader"], "mdb-reader"))) {
   if (args.charset) notes.push("mdb-reader cannot be told a code page: not compared");
@@ -276,7 +228,7 @@ for (const note of [...new Set(notes)]) console.log(`NOTE: ${note}`);
 const rows = [...ours.tables.values()].reduce((n, t) => n + t.rows.length, 0);
 if (failures.length) {
   for (const f of failures) console.log(`DIFF: ${f}`);
-  console.log(`FAIL: ${args.file}: ${failures.length} differences`);
+  console.log(`FAIL: ${file.path}: ${failures.length} differences`);
   process.exit(1);
 }
-console.log(`OK: ${args.file}: ${ours.tables.size} tables, ${rows} rows equal`);
+console.log(`OK: ${file.path}: ${ours.tables.size} tables, ${rows} rows equal`);

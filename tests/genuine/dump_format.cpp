@@ -7,10 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dump_text.h"
 #include "engine/values/ole_date.h"
 #include "engine/values/text_form.h"
 
-namespace genuine_test {
+namespace kelvra_test {
 namespace {
 
 using engine::JetType;
@@ -18,63 +19,6 @@ using engine::Value;
 using engine::genuine::Column;
 using engine::genuine::Schema;
 using engine::genuine::Table;
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (u < 0x20 || u == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      out += hex;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string TypeName(const Column& c) {
-  if (c.decimal) return "NUMERIC";
-  switch (c.type) {
-    case JetType::jetBit:
-      return "BOOLEAN";
-    case JetType::jetByte:
-      return "BYTE";
-    case JetType::jetShort:
-      return "INT";
-    case JetType::jetLong:
-      return "LONG";
-    case JetType::jetCurrency:
-      return "MONEY";
-    case JetType::jetSingle:
-      return "FLOAT";
-    case JetType::jetDouble:
-      return "DOUBLE";
-    case JetType::jetDateTime:
-      return "SHORT_DATE_TIME";
-    case JetType::jetText:
-      return "TEXT";
-    case JetType::jetMemo:
-      return "MEMO";
-    case JetType::jetBinary:
-      return "BINARY";
-    case JetType::jetLongBinary:
-      return "OLE";
-    case JetType::jetGuid:
-      return "GUID";
-    default:
-      return "UNKNOWN";
-  }
-}
 
 std::string Attributes(const Column& c) {
   std::vector<std::string> parts;
@@ -155,25 +99,6 @@ std::string DateText(double serial) {
   return out;
 }
 
-std::string Hex(const Value::Bytes& bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (auto b : bytes) {
-    out += kHex[b >> 4];
-    out += kHex[b & 0xF];
-  }
-  return out;
-}
-
-// "a,b" of the names whose flag is set, "-" for none.
-std::string FlagList(std::initializer_list<std::pair<bool, const char*>> flags) {
-  std::string out;
-  for (const auto& [on, name] : flags) {
-    if (on) out += (out.empty() ? "" : ",") + std::string(name);
-  }
-  return out.empty() ? "-" : out;
-}
-
 bool LessNoCase(const std::string& a, const std::string& b) {
   return strcasecmp(a.c_str(), b.c_str()) < 0;
 }
@@ -183,14 +108,10 @@ void WriteIndexes(const Table& table, std::ostream& out) {
   std::sort(indexes.begin(), indexes.end(),
             [](const auto& a, const auto& b) { return LessNoCase(a.name, b.name); });
   for (const auto& index : indexes) {
-    out << "INDEX\t" << Escaped(table.name) << '\t' << Escaped(index.name) << '\t'
-        << FlagList({{index.primary, "primary"},
-                     {index.unique, "unique"},
-                     {index.required, "required"},
-                     {index.ignoreNulls, "ignorenulls"},
-                     {index.foreign, "foreignkey"}});
+    out << "INDEX\t" << EscapeDumpText(table.name) << '\t' << EscapeDumpText(index.name) << '\t'
+        << DumpFlagsText(index, kIndexFlags);
     for (const auto& c : index.columns) {
-      out << '\t' << Escaped(c.name) << (c.descending ? " DESC" : " ASC");
+      out << '\t' << EscapeDumpText(c.name) << (c.descending ? " DESC" : " ASC");
     }
     out << '\n';
   }
@@ -198,22 +119,24 @@ void WriteIndexes(const Table& table, std::ostream& out) {
 
 engine::Status WriteTable(engine::genuine::GenuineReader& reader, const Table& table,
                           std::ostream& out) {
-  out << "TABLE\t" << Escaped(table.name) << '\n';
+  out << "TABLE\t" << EscapeDumpText(table.name) << '\n';
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const Column& c = table.columns[i];
-    out << "COLUMN\t" << i + 1 << '\t' << Escaped(c.name) << '\t' << TypeName(c) << '\t'
+    out << "COLUMN\t" << i + 1 << '\t' << EscapeDumpText(c.name) << '\t' << DumpTypeName(c) << '\t'
         << Attributes(c) << '\n';
-    if (!c.notRead.empty()) out << "NOTREAD\t" << Escaped(c.name) << '\t' << c.notRead << '\n';
-    const std::string owner = Escaped(table.name) + "." + Escaped(c.name);
+    if (!c.notRead.empty())
+      out << "NOTREAD\t" << EscapeDumpText(c.name) << '\t' << c.notRead << '\n';
+    const std::string owner = EscapeDumpText(table.name) + "." + EscapeDumpText(c.name);
     if (c.required) out << "PROP\t" << owner << "\tRequired\tBOOLEAN\ttrue\n";
     if (!c.defaultValue.empty()) {
-      out << "PROP\t" << owner << "\tDefaultValue\tMEMO\t" << Escaped(c.defaultValue) << '\n';
+      out << "PROP\t" << owner << "\tDefaultValue\tMEMO\t" << EscapeDumpText(c.defaultValue)
+          << '\n';
     }
   }
   out << "HEADER";
-  for (const auto& c : table.columns) out << '\t' << Escaped(c.name);
+  for (const auto& c : table.columns) out << '\t' << EscapeDumpText(c.name);
   out << "\nTYPES";
-  for (const auto& c : table.columns) out << '\t' << TypeName(c);
+  for (const auto& c : table.columns) out << '\t' << DumpTypeName(c);
   out << '\n';
   std::int64_t rows = 0;
   ENGINE_RETURN_IF_ERROR(reader.ForEachRow(table, [&](const engine::genuine::Row& row) {
@@ -225,33 +148,8 @@ engine::Status WriteTable(engine::genuine::GenuineReader& reader, const Table& t
   }));
   out << "ROWS\t" << rows << '\n';
   WriteIndexes(table, out);
-  out << "END\t" << Escaped(table.name) << '\n';
+  out << "END\t" << EscapeDumpText(table.name) << '\n';
   return engine::Status::Ok();
-}
-
-const char* QueryKindName(engine::genuine::QueryKind kind) {
-  using engine::genuine::QueryKind;
-  switch (kind) {
-    case QueryKind::select:
-      return "SELECT";
-    case QueryKind::makeTable:
-      return "MAKE_TABLE";
-    case QueryKind::append:
-      return "APPEND";
-    case QueryKind::update:
-      return "UPDATE";
-    case QueryKind::remove:
-      return "DELETE";
-    case QueryKind::crosstab:
-      return "CROSS_TAB";
-    case QueryKind::dataDefinition:
-      return "DATA_DEFINITION";
-    case QueryKind::passThrough:
-      return "PASSTHROUGH";
-    case QueryKind::unionQuery:
-      return "UNION";
-  }
-  return "UNKNOWN";
 }
 
 void WriteRelations(const Schema& schema, std::ostream& out) {
@@ -259,14 +157,10 @@ void WriteRelations(const Schema& schema, std::ostream& out) {
   std::sort(relations.begin(), relations.end(),
             [](const auto& a, const auto& b) { return LessNoCase(a.name, b.name); });
   for (const auto& r : relations) {
-    out << "RELATIONSHIP\t" << Escaped(r.name) << '\t' << Escaped(r.referencedTable) << '\t'
-        << Escaped(r.table) << '\t'
-        << FlagList({{r.enforced, "enforced"},
-                     {r.cascadeUpdate, "cascadeUpdates"},
-                     {r.cascadeDelete, "cascadeDeletes"},
-                     {r.cascadeNull, "cascadeNull"}});
+    out << "RELATIONSHIP\t" << EscapeDumpText(r.name) << '\t' << EscapeDumpText(r.referencedTable)
+        << '\t' << EscapeDumpText(r.table) << '\t' << DumpFlagsText(r, kRelationFlags);
     for (std::size_t i = 0; i < r.columns.size(); ++i) {
-      out << '\t' << Escaped(r.referencedColumns[i]) << '\t' << Escaped(r.columns[i]);
+      out << '\t' << EscapeDumpText(r.referencedColumns[i]) << '\t' << EscapeDumpText(r.columns[i]);
     }
     out << '\n';
   }
@@ -277,14 +171,14 @@ void WriteQueries(const Schema& schema, std::ostream& out) {
   std::sort(queries.begin(), queries.end(),
             [](const auto& a, const auto& b) { return LessNoCase(a.name, b.name); });
   for (const auto& q : queries) {
-    out << "QUERY\t" << Escaped(q.name) << '\t' << QueryKindName(q.kind) << '\t'
-        << (q.name.rfind("~", 0) == 0 ? "hidden" : "-") << '\t' << Escaped(q.sql) << '\n';
+    out << "QUERY\t" << EscapeDumpText(q.name) << '\t' << DumpQueryKindName(q.kind) << '\t'
+        << (q.name.rfind("~", 0) == 0 ? "hidden" : "-") << '\t' << EscapeDumpText(q.sql) << '\n';
   }
   for (const auto& q : schema.queriesNotRead) {
-    out << "QUERYNOTREAD\t" << Escaped(q.name) << '\t' << Escaped(q.reason) << '\n';
+    out << "QUERYNOTREAD\t" << EscapeDumpText(q.name) << '\t' << EscapeDumpText(q.reason) << '\n';
   }
   for (const auto& o : schema.otherObjects) {
-    out << "OTHER\t" << Escaped(o.name) << '\t' << Escaped(o.reason) << '\n';
+    out << "OTHER\t" << EscapeDumpText(o.name) << '\t' << EscapeDumpText(o.reason) << '\n';
   }
 }
 
@@ -309,12 +203,12 @@ std::string DumpValue(const Value& value, const Column& column) {
       return DateText(value.AsDouble());
     case JetType::jetText:
     case JetType::jetMemo:
-      return column.decimal ? value.AsText() : Escaped(value.AsText());
+      return column.decimal ? value.AsText() : EscapeDumpText(value.AsText());
     case JetType::jetGuid:
       return engine::GuidText(value.AsBytes());
     case JetType::jetBinary:
     case JetType::jetLongBinary:
-      return Hex(value.AsBytes());
+      return HexText(value.AsBytes());
     default:
       return "?";
   }
@@ -334,4 +228,4 @@ engine::Status WriteDump(engine::genuine::GenuineReader& reader, const std::stri
   return engine::Status::Ok();
 }
 
-}  // namespace genuine_test
+}  // namespace kelvra_test

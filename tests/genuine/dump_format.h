@@ -2,7 +2,7 @@
 // command prints, for what our reader gives: one line per item, tab-separated,
 // the first field a tag (TABLE, COLUMN, HEADER, TYPES, ROW, ROWS, INDEX, END,
 // RELATIONSHIP, QUERY, and PROP for a column's Required and DefaultValue as
-// `dump --props` prints them), values escaped as the checker escapes them. Lines the
+// `dump --props` prints them), in the words of dump_text.h. Lines the
 // checker does not have say what our reader did not read: NOTREAD (a column
 // whose values were not read), QUERYNOTREAD and OTHER.
 #pragma once
@@ -11,7 +11,7 @@
 
 #include "engine/genuine/genuine_reader.h"
 
-namespace genuine_test {
+namespace kelvra_test {
 
 // Writes the dump of `reader`'s file to `out`; fails when a table's rows
 // cannot be read.
@@ -21,4 +21,4 @@ engine::Status WriteDump(engine::genuine::GenuineReader& reader, const std::stri
 // One value as the dump prints it.
 std::string DumpValue(const engine::Value& value, const engine::genuine::Column& column);
 
-}  // namespace genuine_test
+}  // namespace kelvra_test

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "dump_text.h"
 #include "engine/values/conversion.h"
 
 namespace kelvra_test {
@@ -29,40 +30,6 @@ std::vector<std::string> Split(const std::string& text, char by) {
   return out;
 }
 
-int Hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 >= s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    if (c == 't')
-      out += '\t';
-    else if (c == 'n')
-      out += '\n';
-    else if (c == 'r')
-      out += '\r';
-    else if (c == 'x' && i + 2 < s.size()) {
-      out += static_cast<char>(Hex(s[i + 1]) * 16 + Hex(s[i + 2]));
-      i += 2;
-    } else if (c == 'u' && i + 4 < s.size()) {
-      i += 4;  // an unpaired surrogate: not text that UTF-8 can hold
-      out += "\xEF\xBF\xBD";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::map<std::string, std::string> Attributes(const std::string& text) {
   std::map<std::string, std::string> out;
   std::istringstream in(text);
@@ -77,35 +44,14 @@ std::map<std::string, std::string> Attributes(const std::string& text) {
   return out;
 }
 
-std::vector<std::string> Flags(const std::string& text) {
-  return text == "-" ? std::vector<std::string>() : Split(text, ',');
-}
-
-bool Has(const std::vector<std::string>& flags, const std::string& flag) {
-  for (const std::string& f : flags)
-    if (f == flag || f.rfind(flag + "=", 0) == 0) return true;
-  return false;
-}
-
 Result<Column> ParseColumn(const std::vector<std::string>& f) {
   if (f.size() < 5) return Status::Internal("COLUMN line too short");
   Column c;
-  c.name = Unescape(f[2]);
+  c.name = UnescapeDumpText(f[2]);
   const std::string& type = f[3];
   std::map<std::string, std::string> a = Attributes(f[4] == "-" ? "" : f[4]);
-  static const std::map<std::string, JetType> kTypes = {
-      {"BOOLEAN", JetType::jetBit},    {"BYTE", JetType::jetByte},
-      {"INT", JetType::jetShort},      {"LONG", JetType::jetLong},
-      {"MONEY", JetType::jetCurrency}, {"FLOAT", JetType::jetSingle},
-      {"DOUBLE", JetType::jetDouble},  {"SHORT_DATE_TIME", JetType::jetDateTime},
-      {"BINARY", JetType::jetBinary},  {"TEXT", JetType::jetText},
-      {"OLE", JetType::jetLongBinary}, {"MEMO", JetType::jetMemo},
-      {"GUID", JetType::jetGuid},      {"NUMERIC", JetType::jetText}};
-  auto it = kTypes.find(type);
-  if (it == kTypes.end()) return Status::Internal("type " + type);
-  c.type = it->second;
-  if (type == "NUMERIC") {
-    c.decimal = true;
+  if (!SetDumpType(type, c)) return Status::Internal("type " + type);
+  if (c.decimal) {
     c.precision = std::atoi(a["precision"].c_str());
     c.scale = std::atoi(a["scale"].c_str());
   }
@@ -169,18 +115,16 @@ Result<Value> ParseValue(const Column& c, const std::string& text) {
     case JetType::jetDateTime:
       return Value::DateTime(ParseReal(text));
     case JetType::jetText:
-      return Value::Text(Unescape(text));
+      return Value::Text(UnescapeDumpText(text));
     case JetType::jetMemo:
-      return Value::Memo(Unescape(text));
+      return Value::Memo(UnescapeDumpText(text));
     case JetType::jetGuid: {
       std::optional<Value::Bytes> guid = engine::ParseGuidText(text);
       if (!guid) return Status::Internal("guid " + text);
       return Value::Guid(*guid);
     }
     default: {
-      Value::Bytes bytes;
-      for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes.push_back(static_cast<std::uint8_t>(Hex(text[i]) * 16 + Hex(text[i + 1])));
+      Value::Bytes bytes = BytesFromHex(text);
       return c.type == JetType::jetBinary ? Value::Binary(bytes) : Value::LongBinary(bytes);
     }
   }
@@ -207,21 +151,6 @@ std::string BracketParameterNames(const std::string& sql) {
   return out + sql.substr(end);
 }
 
-QueryKind KindOf(const std::string& type) {
-  static const std::map<std::string, QueryKind> kKinds = {
-      {"SELECT", QueryKind::select},
-      {"MAKE_TABLE", QueryKind::makeTable},
-      {"APPEND", QueryKind::append},
-      {"UPDATE", QueryKind::update},
-      {"DELETE", QueryKind::remove},
-      {"CROSS_TAB", QueryKind::crosstab},
-      {"DATA_DEFINITION", QueryKind::dataDefinition},
-      {"PASSTHROUGH", QueryKind::passThrough},
-      {"UNION", QueryKind::unionQuery}};
-  auto it = kKinds.find(type);
-  return it == kKinds.end() ? QueryKind::select : it->second;
-}
-
 }  // namespace
 
 Result<DumpDatabase> ReadDump(const std::string& text) {
@@ -243,7 +172,7 @@ Result<DumpDatabase> ReadDump(const std::string& text) {
       db.rows.emplace_back();
       table = &db.schema.tables.back();
       rows = &db.rows.back();
-      table->name = Unescape(f[1]);
+      table->name = UnescapeDumpText(f[1]);
     } else if (tag == "COLUMN" && table != nullptr) {
       Result<Column> c = ParseColumn(f);
       if (!c.ok()) {
@@ -265,52 +194,43 @@ Result<DumpDatabase> ReadDump(const std::string& text) {
       table->rowCount = static_cast<std::int64_t>(rows->size());
     } else if (tag == "INDEX" && table != nullptr && f.size() >= 5) {
       Index index;
-      index.name = Unescape(f[2]);
-      const std::vector<std::string> flags = Flags(f[3]);
-      index.primary = Has(flags, "primary");
-      index.unique = Has(flags, "unique");
-      index.required = Has(flags, "required");
-      index.ignoreNulls = Has(flags, "ignorenulls");
-      index.foreign = Has(flags, "foreignkey");
+      index.name = UnescapeDumpText(f[2]);
+      SetDumpFlags(f[3], kIndexFlags, index);
       for (std::size_t i = 4; i < f.size(); ++i) {
         const std::size_t space = f[i].rfind(' ');
         index.columns.push_back(
-            {Unescape(f[i].substr(0, space)), f[i].substr(space + 1) == "DESC"});
+            {UnescapeDumpText(f[i].substr(0, space)), f[i].substr(space + 1) == "DESC"});
       }
       table->indexes.push_back(index);
     } else if (tag == "PROP" && table != nullptr && f.size() >= 5) {
       // Column properties that the schema models: Required and DefaultValue.
-      const std::string owner = Unescape(f[1]);
+      const std::string owner = UnescapeDumpText(f[1]);
       for (Column& c : table->columns) {
         if (owner != table->name + "." + c.name) continue;
         if (f[2] == "Required") c.required = f[4] == "true";
-        if (f[2] == "DefaultValue") c.defaultValue = Unescape(f[4]);
+        if (f[2] == "DefaultValue") c.defaultValue = UnescapeDumpText(f[4]);
       }
     } else if (tag == "END" && f.size() >= 2) {
       table = nullptr;
       rows = nullptr;
     } else if (tag == "RELATIONSHIP" && f.size() >= 5) {
       Relation r;
-      r.name = Unescape(f[1]);
-      r.referencedTable = Unescape(f[2]);
-      r.table = Unescape(f[3]);
-      const std::vector<std::string> flags = Flags(f[4]);
-      r.enforced = Has(flags, "enforced");
-      r.cascadeUpdate = Has(flags, "cascadeUpdates");
-      r.cascadeDelete = Has(flags, "cascadeDeletes");
-      r.cascadeNull = Has(flags, "cascadeNull");
+      r.name = UnescapeDumpText(f[1]);
+      r.referencedTable = UnescapeDumpText(f[2]);
+      r.table = UnescapeDumpText(f[3]);
+      SetDumpFlags(f[4], kRelationFlags, r);
       for (std::size_t i = 5; i + 1 < f.size(); i += 2) {
-        r.referencedColumns.push_back(Unescape(f[i]));
-        r.columns.push_back(Unescape(f[i + 1]));
+        r.referencedColumns.push_back(UnescapeDumpText(f[i]));
+        r.columns.push_back(UnescapeDumpText(f[i + 1]));
       }
-      if (Has(flags, "leftJoin") || Has(flags, "rightJoin"))
+      if (HasDumpFlag(f[4], "leftJoin") || HasDumpFlag(f[4], "rightJoin"))
         db.unsupported.push_back("join kind of " + r.name);
       db.schema.relations.push_back(r);
     } else if (tag == "QUERY" && f.size() >= 5) {
       Query q;
-      q.name = Unescape(f[1]);
-      q.kind = KindOf(f[2]);
-      q.sql = BracketParameterNames(Unescape(f[4]));
+      q.name = UnescapeDumpText(f[1]);
+      q.kind = DumpQueryKind(f[2]).value_or(QueryKind::select);
+      q.sql = BracketParameterNames(UnescapeDumpText(f[4]));
       db.schema.queries.push_back(q);
     } else if (tag == "LINKED" || tag == "ATTACHMENT" || tag == "MULTIVALUE" || tag == "VERSION" ||
                tag == "COMPLEXVALUE") {

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,20 +29,14 @@ namespace fs = std::filesystem;
 using engine::Database;
 using engine::NoticeKind;
 using engine::Status;
+using kelvra_test::ReadBytes;
 using kelvra_test::Rows;
 using kelvra_test::TempFolder;
-
-const fs::path kFixtures = KELVRA_GENUINE_FIXTURES;
 
 std::unique_ptr<Database> OpenOk(const std::string& path) {
   auto opened = Database::Open(path);
   EXPECT_TRUE(opened.ok()) << opened.status().description();
   return opened.ok() ? std::move(opened).value() : nullptr;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The names of the SQLite tables of `schema` that hold a genuine table's
@@ -60,12 +53,12 @@ std::string CopiedTables(Database& database, const std::string& schema = "main")
 // The samples: the fixtures, and the three of unknown terms in ../shared.
 std::vector<fs::path> Samples() {
   std::vector<fs::path> samples;
-  for (const auto& entry : fs::directory_iterator(kFixtures)) {
+  for (const auto& entry : fs::directory_iterator(kelvra_test::GenuineSamples())) {
     const std::string extension = entry.path().extension().string();
     if (extension == ".mdb" || extension == ".accdb") samples.push_back(entry.path());
   }
   for (const char* name : {"nwind.mdb", "DateTestDatabase.mdb", "ASampleDatabase.accdb"}) {
-    samples.push_back(kelvra_test::SharedFolder() / "testdata/genuine" / name);
+    samples.push_back(kelvra_test::SharedGenuineSample(name));
   }
   std::sort(samples.begin(), samples.end());
   return samples;
@@ -82,7 +75,7 @@ TEST(GenuineDatabase, EverySampleOpensAndEachTableHoldsTheReadersRows) {
       std::cout << "skipped: " << missing << "\n";
       continue;
     }
-    const std::string before = Bytes(sample);
+    const std::string before = ReadBytes(sample);
     auto database = Database::Open(sample.string());
     if (sample.filename() == "password.mdb") {
       ASSERT_FALSE(database.ok());
@@ -115,7 +108,7 @@ TEST(GenuineDatabase, EverySampleOpensAndEachTableHoldsTheReadersRows) {
                 std::to_string(rows));
     }
     ASSERT_TRUE((*database)->Close().ok());
-    EXPECT_EQ(Bytes(sample), before) << "the genuine file was written";
+    EXPECT_EQ(ReadBytes(sample), before) << "the genuine file was written";
   }
   EXPECT_GE(opened, 32);
 }
@@ -174,7 +167,7 @@ TEST(GenuineDatabase, SavedQueriesRunAsStoredQueries) {
 // Opening reads the catalog only: a table's rows are copied by the first
 // statement that uses it, once.
 TEST(GenuineDatabase, TablesAreCopiedWhenFirstUsed) {
-  auto database = OpenOk((kFixtures / "indexTestV2000.mdb").string());
+  auto database = OpenOk(kelvra_test::GenuineSample("indexTestV2000.mdb").string());
   ASSERT_TRUE(database);
   EXPECT_EQ(CopiedTables(*database), "");
   EXPECT_EQ(Rows(*database, "SELECT Name FROM MSysObjects WHERE Type = 1 AND Flags = 0"),
@@ -206,7 +199,7 @@ TEST(GenuineDatabase, TheWorkingCopyHasNoNameInTheFileSystem) {
     }
     return unnamed;
   };
-  auto database = OpenOk((kFixtures / "testIndexCodesV1997.mdb").string());
+  auto database = OpenOk(kelvra_test::GenuineSample("testIndexCodesV1997.mdb").string());
   ASSERT_TRUE(database);
   // A cache of a few pages, so that the copy's pages go to its file.
   ASSERT_TRUE(database->connection().Exec("PRAGMA cache_size = 2").ok());
@@ -222,12 +215,12 @@ class GenuineInFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     legacy_ = folder_.File("legacy.mdb");
-    fs::copy_file(kFixtures / "indexTestV2000.mdb", legacy_);
-    before_ = Bytes(legacy_);
+    fs::copy_file(kelvra_test::GenuineSample("indexTestV2000.mdb"), legacy_);
+    before_ = ReadBytes(legacy_);
     database_ = kelvra_test::CreateDatabase(folder_.File("ours.mdb"));
     ASSERT_TRUE(database_);
   }
-  void TearDown() override { EXPECT_EQ(Bytes(legacy_), before_) << "the genuine file changed"; }
+  void TearDown() override { EXPECT_EQ(ReadBytes(legacy_), before_) << "the genuine file changed"; }
   std::string In() const { return " IN \"" + legacy_ + "\""; }
 
   TempFolder folder_;
@@ -288,19 +281,19 @@ TEST_F(GenuineInFileTest, ChangesAreRefused) {
   ASSERT_TRUE(itself);
   // The same file as the database itself: named with IN too, it is the
   // database's own copy that changes.
-  const std::string before = Bytes(legacy_);
+  const std::string before = ReadBytes(legacy_);
   EXPECT_EQ(itself->Execute("INSERT INTO Table2 VALUES (7, \"z\")").value(), 1);
   EXPECT_EQ(itself->Execute("INSERT INTO Table2 IN \"" + legacy_ + "\" VALUES (8, \"z\")").value(),
             1);
   EXPECT_EQ(Rows(*itself, "SELECT Count(*) FROM Table2"), "5");
   EXPECT_TRUE(itself->CreateQuery("q", "SELECT * FROM Table2").ok());
-  EXPECT_EQ(Bytes(legacy_), before);
+  EXPECT_EQ(ReadBytes(legacy_), before);
 }
 
 // Notices: one per field not read, for the database at Open and for a file
 // of IN "file" at the first statement that names it, never twice.
 TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
-  const std::string complex = (kFixtures / "complexDataTestV2007.accdb").string();
+  const std::string complex = kelvra_test::GenuineSample("complexDataTestV2007.accdb").string();
   auto database = OpenOk(complex);
   ASSERT_TRUE(database);
   auto notices = database->TakeNotices();
@@ -309,7 +302,7 @@ TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
   EXPECT_EQ(notices[2].file, complex);
   EXPECT_EQ(notices[2].object, "Table1.attach-data");
   EXPECT_TRUE(database->TakeNotices().empty());
-  const std::string queries = (kFixtures / "queryTestV2000.mdb").string();
+  const std::string queries = kelvra_test::GenuineSample("queryTestV2000.mdb").string();
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(Rows(*database, "SELECT Count(*) FROM Table1 IN \"" + queries + "\""), "0");
     notices = database->TakeNotices();
@@ -336,13 +329,13 @@ TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
 TEST(GenuineSave, AFileChangedByAnotherProgramMeanwhileIsNotSavedOver) {
   kelvra_test::TempFolder folder;
   const std::string file = folder.File("legacy.mdb");
-  fs::copy_file(fs::path(KELVRA_GENUINE_FIXTURES) / "indexTestV2000.mdb", file);
+  fs::copy_file(kelvra_test::GenuineSample("indexTestV2000.mdb"), file);
   for (bool changedMeanwhile : {true, false}) {
     SCOPED_TRACE(changedMeanwhile ? "changed meanwhile" : "unchanged");
     auto database = Database::Open(file);
     ASSERT_TRUE(database.ok()) << database.status().description();
     ASSERT_EQ((*database)->Execute("INSERT INTO Table2 VALUES (7, \"z\")").value(), 1);
-    std::string other = Bytes(file);
+    std::string other = ReadBytes(file);
     if (changedMeanwhile) {
       other.back() = static_cast<char>(other.back() ^ 1);
       kelvra_test::WriteBytes(file, other);
@@ -354,10 +347,10 @@ TEST(GenuineSave, AFileChangedByAnotherProgramMeanwhileIsNotSavedOver) {
       EXPECT_NE(saved.description().find("was changed or replaced by another program"),
                 std::string::npos)
           << saved.description();
-      EXPECT_EQ(Bytes(file), other);
+      EXPECT_EQ(ReadBytes(file), other);
     } else {
       ASSERT_TRUE(saved.ok()) << saved.description();
-      EXPECT_NE(Bytes(file), other);
+      EXPECT_NE(ReadBytes(file), other);
     }
   }
 }

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string name = path.substr(path.find_last_of('/') + 1);
-  const engine::Status status = genuine_test::WriteDump(*reader.value(), name, std::cout);
+  const engine::Status status = kelvra_test::WriteDump(*reader.value(), name, std::cout);
   if (!status.ok()) {
     std::cout << "ERROR\t" << status.description() << '\n';
     return 1;

@@ -5,13 +5,12 @@
 #include "engine/genuine/genuine_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -22,6 +21,9 @@
 #include "engine/genuine/text_decoder.h"
 #include "engine/genuine/value_decoder.h"
 #include "engine/sql/parser.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -30,8 +32,7 @@ using engine::Status;
 using engine::StatusCode;
 using namespace engine::genuine;
 
-const fs::path kFixtures = KELVRA_GENUINE_FIXTURES;
-const fs::path kShared = KELVRA_GENUINE_SHARED;
+using kelvra_test::GenuineSample;
 constexpr std::chrono::milliseconds kTestLimit{2000};
 
 ReaderOptions TestOptions() {
@@ -47,26 +48,15 @@ std::unique_ptr<GenuineReader> OpenOk(const fs::path& path) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const std::string bytes = kelvra_test::ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
 }
 
-class TempFile {
- public:
-  explicit TempFile(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              ("kelvra_genuine_" + std::to_string(::getpid()) + "_" + name)) {}
-  ~TempFile() { fs::remove(path_); }
-  const fs::path& path() const { return path_; }
-  void Write(const std::vector<std::uint8_t>& bytes) const {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  fs::path path_;
-};
+// Writes `bytes` as the file `name` of `folder` and answers its path.
+fs::path WriteFile(const kelvra_test::TempFolder& folder, const std::string& name,
+                   const std::vector<std::uint8_t>& bytes) {
+  return folder.Write(name, std::string(bytes.begin(), bytes.end()));
+}
 
 // --- Saved queries -----------------------------------------------------------
 
@@ -118,7 +108,7 @@ TEST(GenuineQueries, EveryKindIsRebuiltAsJetSql) {
   };
   for (const char* file : {"queryTestV1997.mdb", "queryTestV2000.mdb", "queryTestV2007.accdb"}) {
     SCOPED_TRACE(file);
-    auto reader = OpenOk(kFixtures / file);
+    auto reader = OpenOk(GenuineSample(file));
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->schema().queries.size(), std::size(cases));
     EXPECT_TRUE(reader->schema().queriesNotRead.empty());
@@ -131,7 +121,8 @@ TEST(GenuineQueries, EveryKindIsRebuiltAsJetSql) {
 
 // Every rebuilt query of the Jet kinds is accepted by the engine's parser,
 // except the few whose Jet SQL the parser does not take yet (listed, with its
-// answer).
+// answer); each sample gives at least its number of parsed queries. The
+// samples of the shared test data are checked where it is there.
 TEST(GenuineQueries, RebuiltQueriesParse) {
   const std::map<std::string, std::string> notYetParsed = {
       {"UpdateQuery",
@@ -146,21 +137,32 @@ TEST(GenuineQueries, RebuiltQueriesParse) {
        "Parameters are declared before an INSERT statement; only a query may declare parameters."},
       {"createTable", "Syntax error in CREATE TABLE statement near 'primary'."},
   };
-  std::vector<fs::path> files;
-  for (const char* f : {"queryTestV1997.mdb", "queryTestV2000.mdb", "queryTestV2007.accdb",
-                        "pivot.mdb", "parameters.accdb", "reservedWordLeave.mdb"}) {
-    files.push_back(kFixtures / f);
-  }
-  for (const char* f : {"nwind.mdb", "ASampleDatabase.accdb"}) {
-    if (fs::exists(kShared / f)) files.push_back(kShared / f);
-  }
-  int parsed = 0;
-  for (const auto& file : files) {
-    auto reader = OpenOk(file);
+  struct Sample {
+    fs::path file;
+    int parsed;  // at least
+  };
+  const Sample samples[] = {
+      {GenuineSample("queryTestV1997.mdb"), 7},
+      {GenuineSample("queryTestV2000.mdb"), 7},
+      {GenuineSample("queryTestV2007.accdb"), 7},
+      {GenuineSample("pivot.mdb"), 2},
+      {GenuineSample("parameters.accdb"), 11},
+      {GenuineSample("reservedWordLeave.mdb"), 1},
+      {kelvra_test::SharedGenuineSample("nwind.mdb"), 22},
+      {kelvra_test::SharedGenuineSample("ASampleDatabase.accdb"), 6},
+  };
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.file.filename().string());
+    if (const std::string missing = kelvra_test::MissingSharedFile(sample.file); !missing.empty()) {
+      std::cout << "skipped: " << missing << "\n";
+      continue;
+    }
+    auto reader = OpenOk(sample.file);
     ASSERT_TRUE(reader);
+    int parsed = 0;
     for (const auto& q : reader->schema().queries) {
       if (q.kind == QueryKind::passThrough) continue;
-      SCOPED_TRACE(file.filename().string() + ": " + q.name + ": " + q.sql);
+      SCOPED_TRACE(q.name + ": " + q.sql);
       auto statement = engine::sql::ParseStatement(q.sql);
       const auto known = notYetParsed.find(q.name);
       if (known == notYetParsed.end()) {
@@ -171,14 +173,14 @@ TEST(GenuineQueries, RebuiltQueriesParse) {
         EXPECT_EQ(statement.status().description(), known->second);
       }
     }
+    EXPECT_GE(parsed, sample.parsed);
   }
-  EXPECT_GE(parsed, 40);
 }
 
 TEST(GenuineQueries, NorthwindQueriesKeepJoinsAliasesGroupingAndCrosstabs) {
-  if (!fs::exists(kShared / "nwind.mdb"))
-    GTEST_SKIP() << "needs " << kShared << " beside the checkout";
-  auto reader = OpenOk(kShared / "nwind.mdb");
+  const fs::path nwind = kelvra_test::SharedGenuineSample("nwind.mdb");
+  KELVRA_SKIP_IF(kelvra_test::MissingSharedFile(nwind));
+  auto reader = OpenOk(nwind);
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->schema().queries.size(), 22u);
   EXPECT_EQ(QuerySql(*reader, "Category Sales for 1995"),
@@ -322,7 +324,7 @@ TEST(GenuineProcess, SilenceCrashAndMessagesAreDescribed) {
 std::vector<std::uint8_t> Changed(const std::string& fixture,
                                   const std::function<void(std::vector<std::uint8_t>&)>& change,
                                   bool header = false) {
-  auto bytes = ReadBytes(kFixtures / fixture);
+  auto bytes = ReadBytes(GenuineSample(fixture));
   const std::array<std::uint8_t, 4> key = {0xC7, 0xDA, 0x39, 0x6B};
   if (header) Rc4(key, bytes.data() + 0x18, 128);
   change(bytes);
@@ -331,7 +333,7 @@ std::vector<std::uint8_t> Changed(const std::string& fixture,
 }
 
 std::uint32_t DefinitionPage(const std::string& fixture, const std::string& table) {
-  auto reader = OpenOk(kFixtures / fixture);
+  auto reader = OpenOk(GenuineSample(fixture));
   for (const auto& t : reader->schema().tables) {
     if (t.name == table) return t.definitionPage;
   }
@@ -358,7 +360,7 @@ TEST(GenuineBadFiles, EachFailsClearlyAndQuickly) {
     const char* says;
   };
   std::vector<Case> cases;
-  cases.push_back({"password.mdb", ReadBytes(kFixtures / "password.mdb"),
+  cases.push_back({"password.mdb", ReadBytes(GenuineSample("password.mdb")),
                    "is a Jet 4 file with a database password; Kelvra does not open "
                    "password-protected files."});
   cases.push_back({"encrypted.accdb",
@@ -408,15 +410,14 @@ TEST(GenuineBadFiles, EachFailsClearlyAndQuickly) {
                    "its pages point at each other in a loop"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFile file(c.name);
-    file.Write(c.bytes);
+    kelvra_test::TempFolder folder;
+    const fs::path file = WriteFile(folder, c.name, c.bytes);
     const auto start = std::chrono::steady_clock::now();
-    const Status status = OpenAndReadAll(file.path());
+    const Status status = OpenAndReadAll(file);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kTestLimit + std::chrono::seconds(2));
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.code(), StatusCode::fileError);
-    EXPECT_NE(status.description().find(file.path().string()), std::string::npos)
-        << status.description();
+    EXPECT_NE(status.description().find(file.string()), std::string::npos) << status.description();
     EXPECT_NE(status.description().find(c.says), std::string::npos) << status.description();
   }
 }
@@ -426,21 +427,21 @@ TEST(GenuineBadFiles, EachFailsClearlyAndQuickly) {
 TEST(GenuineBadFiles, RandomDamageNeverCrashesTheCaller) {
   for (const char* fixture :
        {"testV1997.mdb", "overflowTestV2000.mdb", "complexDataTestV2007.accdb"}) {
-    const auto original = ReadBytes(kFixtures / fixture);
+    const auto original = ReadBytes(GenuineSample(fixture));
     for (unsigned seed = 1; seed <= 12; ++seed) {
       SCOPED_TRACE(std::string(fixture) + " seed " + std::to_string(seed));
       auto bytes = original;
       std::mt19937 random(seed);
       std::uniform_int_distribution<std::size_t> where(4096, bytes.size() - 1);
       for (int n = 0; n < 200; ++n) bytes[where(random)] = static_cast<std::uint8_t>(random());
-      TempFile file(std::to_string(seed) + fixture);
-      file.Write(bytes);
+      kelvra_test::TempFolder folder;
+      const fs::path file = WriteFile(folder, fixture, bytes);
       const auto start = std::chrono::steady_clock::now();
-      const Status status = OpenAndReadAll(file.path());
+      const Status status = OpenAndReadAll(file);
       EXPECT_LT(std::chrono::steady_clock::now() - start, kTestLimit * 3 + std::chrono::seconds(2));
       if (!status.ok()) {
         EXPECT_EQ(status.code(), StatusCode::fileError) << status.description();
-        EXPECT_NE(status.description().find(file.path().string()), std::string::npos)
+        EXPECT_NE(status.description().find(file.string()), std::string::npos)
             << status.description();
       }
     }

@@ -87,7 +87,7 @@ std::string OurView(const std::string& file) {
   auto reader = engine::genuine::GenuineReader::Open(file, {});
   if (!reader.ok()) return "ERROR " + reader.status().description();
   std::ostringstream out;
-  const engine::Status dumped = genuine_test::WriteDump(**reader, "file", out);
+  const engine::Status dumped = WriteDump(**reader, "file", out);
   if (!dumped.ok()) return "ERROR " + dumped.description();
   return SortRuns(WithoutFormat(out.str()), "ROW\t");
 }
@@ -153,10 +153,13 @@ void ExpectSaveKeepsWhatReadersRead(const TempFolder& work, const std::string& f
 
   const ProgramOutcome run = RunKelvra(work, {"save.sql", fs::path(file).filename().string()});
   ASSERT_EQ(run.errors, "");
-  if (run.output.find("holds what Kelvra cannot write back") != std::string::npos ||
-      run.output.find("database password") != std::string::npos) {
+  for (const char* refusal : {"holds what Kelvra cannot write back", "database password"}) {
+    const std::size_t at = run.output.find(refusal);
+    if (at == std::string::npos) continue;
     EXPECT_TRUE(ReadBytes(file) == before) << "a refused file was written";
-    GTEST_SKIP() << "holds what the writer does not carry: " << run.output;
+    const std::size_t line = run.output.rfind('\n', at) + 1;
+    GTEST_SKIP() << "skipped: refused, as it must be: "
+                 << run.output.substr(line, run.output.find('\n', at) - line);
   }
   ASSERT_TRUE(run.exited && run.status == 0) << run.output;
   EXPECT_NE(InodeOf(file), inodeBefore) << "the file was not saved";
@@ -178,9 +181,7 @@ class ProgramSave : public testing::TestWithParam<Case> {};
 TEST_P(ProgramSave, ARunThatChangesNothingSavesWhatEveryReaderReadsBefore) {
   const Case& c = GetParam();
   const fs::path source = PathOf(c.sample);
-  if (const std::string missing = MissingSharedFile(source); !missing.empty()) {
-    GTEST_SKIP() << "skipped: " << missing;
-  }
+  KELVRA_SKIP_IF(MissingSharedFile(source));
   TempFolder work;
   const std::string file = work.File("sample.mdb");
   fs::copy_file(source, file);
@@ -293,12 +294,13 @@ TEST(ProgramCreate, AGenuineFileMadeAndChangedReadsBackThroughEveryReader) {
   EXPECT_NE(ours.find("ROW\t1\tAnn\tchanged\t"), std::string::npos) << ours;
   EXPECT_NE(ours.find("ROW\t3\tCy\t"), std::string::npos) << ours;
   EXPECT_EQ(ours.find("ROW\t3\t99\t"), std::string::npos) << ours;
-  if (!JetcheckMissing().empty()) GTEST_SKIP() << "skipped: " << JetcheckMissing();
+  KELVRA_SKIP_IF(JetcheckMissing());
   EXPECT_EQ(JetcheckProblems(file), "");
   const CommandResult compared =
       RunCommand("node " + Quote(KELVRA_TEST_SOURCE_DIR "/compare_readers.mjs") + " --ours " +
-                 Quote(GENUINE_DUMP_BINARY) + " --file " + Quote(file) + " --jetcheck " +
-                 Quote(JetcheckPath()) + " --mdb-reader " + Quote(MdbReaderModules()));
+                 Quote(GENUINE_DUMP_BINARY) + " --test-data " + Quote(TEST_DATA_FILE_BINARY) +
+                 " --file " + Quote(file) + " --jetcheck ../shared/tools/jackcess/jetcheck" +
+                 " --mdb-reader " + Quote(MdbReaderModules()));
   EXPECT_EQ(compared.status, 0) << compared.output;
   EXPECT_EQ(ChangeThroughJackcess(file, work.path().string()), "");
   EXPECT_EQ(JetcheckProblems(file), "");
@@ -307,7 +309,7 @@ TEST(ProgramCreate, AGenuineFileMadeAndChangedReadsBackThroughEveryReader) {
 // A field's validation rule is a rule of the data that the writer does not
 // carry: a file that has one stays read-only, saying so, and is untouched.
 TEST(ProgramRefusal, AFileWithAValidationRuleStaysReadOnly) {
-  if (!JetcheckMissing().empty()) GTEST_SKIP() << "skipped: " << JetcheckMissing();
+  KELVRA_SKIP_IF(JetcheckMissing());
   TempFolder work;
   const std::string file = work.File("legacy.mdb");
   fs::copy_file(GenuineSample("indexTestV2000.mdb"), file);

@@ -37,15 +37,16 @@ class RoundTrip : public testing::TestWithParam<Jet4Sample> {};
 TEST_P(RoundTrip, DumpIsUnchanged) {
   const Jet4Sample& sample = GetParam();
   const std::string source = PathOf(sample).string();
-  const std::string missing = MissingSharedFile(source);
-  if (!missing.empty()) GTEST_SKIP() << "skipped: " << missing;
-  if (!JetcheckMissing().empty()) GTEST_SKIP() << "skipped: " << JetcheckMissing();
+  KELVRA_SKIP_IF(MissingSharedFile(source));
+  KELVRA_SKIP_IF(JetcheckMissing());
 
   const std::string before = JetcheckDump(source, true);
   engine::Result<DumpDatabase> read = ReadDump(JetcheckDump(source, true, true));
   ASSERT_TRUE(read.ok()) << read.status().description();
-  if (!read->unsupported.empty())
-    GTEST_SKIP() << "holds what the writer does not model: " << read->unsupported.front();
+  if (!read->unsupported.empty()) {
+    KELVRA_SKIP_IF(sample.file + std::string(" holds what the writer does not model: ") +
+                   read->unsupported.front());
+  }
 
   TempFolder work;
   const std::string written = work.File(sample.file);

@@ -36,8 +36,7 @@ inline constexpr Jet4Sample kJet4Samples[] = {
 
 // Where the sample is; check MissingSharedFile before reading it.
 inline std::filesystem::path PathOf(const Jet4Sample& sample) {
-  return sample.inFixtures ? GenuineSample(sample.file)
-                           : SharedFolder() / "testdata/genuine" / sample.file;
+  return sample.inFixtures ? GenuineSample(sample.file) : SharedGenuineSample(sample.file);
 }
 
 inline void PrintTo(const Jet4Sample& sample, std::ostream* out) { *out << sample.file; }

@@ -6,6 +6,7 @@
 
 #include "engine/values/conversion.h"
 #include "engine/values/ole_date.h"
+#include "large_table.h"
 
 namespace kelvra_test {
 namespace {
@@ -364,21 +365,10 @@ WriterCase WideCase() {
 WriterCase LargeCase(int records) {
   WriterCase w;
   w.name = "large";
-  Table t;
-  t.name = "Big";
-  t.columns = {MakeColumn("Id", JetType::jetLong), MakeColumn("Name", JetType::jetText, 50),
-               MakeColumn("Amount", JetType::jetDouble)};
-  t.columns[0].counter = true;
-  t.indexes = {PrimaryKey("Id"), MakeIndex("Name", {{"Name", false}})};
-  t.nextCounter = records + 1;
+  w.schema.tables.push_back(LargeTable(records));
   std::vector<Row> rows;
   rows.reserve(static_cast<std::size_t>(records));
-  for (int i = 1; i <= records; ++i) {
-    rows.push_back({Value::Long(i),
-                    Value::Text("Customer " + std::to_string((i * 7919LL) % records) + " of Zoë"),
-                    Value::Double(i * 0.25)});
-  }
-  w.schema.tables.push_back(t);
+  for (long i = 1; i <= records; ++i) rows.push_back(LargeTableRecord(i, records));
   w.rows.push_back(std::move(rows));
   return w;
 }

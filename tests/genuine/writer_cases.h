@@ -33,7 +33,7 @@ WriterCase RelationCase();
 WriterCase QueryCase();
 // A table of 255 fields with long names, whose definition spans pages.
 WriterCase WideCase();
-// One table of `records` records with a COUNTER primary key and a text index.
+// The large table (large_table.h) with its `records` records.
 WriterCase LargeCase(int records);
 
 // The Values as a column takes them, for building rows.

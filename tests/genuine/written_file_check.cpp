@@ -15,6 +15,7 @@
 #include "engine/sql/parser.h"
 #include "external_readers.h"
 #include "support/temp_folder.h"
+#include "support/test_data.h"
 
 namespace kelvra_test {
 namespace {
@@ -228,7 +229,7 @@ void CheckWrittenFile(const WriterCase& c, const std::string& folder) {
   VectorRowSource source(c.schema, c.rows);
   engine::Status written = WriteJet4File(c.schema, source, file);
   ASSERT_TRUE(written.ok()) << written.description();
-  if (!JetcheckMissing().empty()) GTEST_SKIP() << "skipped: " << JetcheckMissing();
+  KELVRA_SKIP_IF(JetcheckMissing());
 
   EXPECT_EQ(JetcheckProblems(file), "");
   engine::Result<DumpDatabase> read = ReadDump(JetcheckDump(file, true, true));

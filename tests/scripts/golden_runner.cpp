@@ -2,7 +2,7 @@
 // and compares its whole standard output, plus a final "[exit N]" line, with
 // the case's .out file.
 //
-//   golden_runner <Kelvra> <source tree> <area>/<case>.sql
+//   golden_runner <Kelvra> <area>/<case>.sql
 //
 // The case runs in a fresh temporary folder, its working directory, holding a
 // copy of <case>.sql, so every file name in the output is relative. Beside
@@ -155,7 +155,6 @@ struct CaseSkipped {
 };
 
 struct Case {
-  fs::path sourceTree;
   fs::path script;  // <area>/<case>.sql
   fs::path folder;  // the temporary working folder
   fs::path binary;
@@ -172,13 +171,10 @@ std::string Expand(const Case& c, const std::string& text) {
 
 // The source of a copy: ../shared/... lies in the shared test data, which
 // may be missing; anything else in the source tree, which is always there.
-fs::path CopySource(const Case& c, const std::string& path) {
-  const std::string shared = "../shared/";
-  if (path.compare(0, shared.size(), shared) != 0) return c.sourceTree / path;
-  fs::path source = kelvra_test::SharedFolder() / path.substr(shared.size());
-  std::string missing = kelvra_test::MissingSharedFile(source);
-  if (!missing.empty()) throw CaseSkipped{missing};
-  return source;
+fs::path CopySource(const std::string& path) {
+  kelvra_test::TestFile source = kelvra_test::FindTestFile(path);
+  if (!source.missing.empty()) throw CaseSkipped{source.missing};
+  return source.path;
 }
 
 // Appends `count` bytes of a std::mt19937 seeded with `seed` (the standard
@@ -273,7 +269,7 @@ bool RunDirective(Case& c, const Directive& d) {
   } else if (d.verb == "random") {
     AppendRandomBytes(target, d.rest);
   } else if (d.verb == "copy") {
-    fs::copy_file(CopySource(c, d.rest), target, fs::copy_options::overwrite_existing);
+    fs::copy_file(CopySource(d.rest), target, fs::copy_options::overwrite_existing);
     fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
   } else if (d.verb == "truncate") {
     fs::resize_file(target, std::stoull(d.rest));
@@ -426,14 +422,13 @@ int RunCase(Case& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: golden_runner <Kelvra> <source tree> <area>/<case>.sql\n";
+  if (argc != 3) {
+    std::cerr << "usage: golden_runner <Kelvra> <area>/<case>.sql\n";
     return 2;
   }
   Case c;
   c.binary = fs::absolute(argv[1]);
-  c.sourceTree = fs::absolute(argv[2]);
-  c.script = fs::absolute(argv[3]);
+  c.script = fs::absolute(argv[2]);
   int result = 1;
   try {
     kelvra_test::TempFolder folder;

@@ -29,4 +29,15 @@ std::string MissingSharedFile(const fs::path& file) {
          " does not hold";
 }
 
+fs::path SharedGenuineSample(const std::string& name) {
+  return SharedFolder() / "testdata/genuine" / name;
+}
+
+TestFile FindTestFile(const std::string& name) {
+  const std::string shared = "../shared/";
+  if (name.compare(0, shared.size(), shared) != 0) return {SourceTree() / name, ""};
+  const fs::path file = SharedFolder() / name.substr(shared.size());
+  return {file, MissingSharedFile(file)};
+}
+
 }  // namespace kelvra_test
