@@ -1,6 +1,7 @@
 #include "engine/genuine/schema_reader.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/genuine/column_kind.h"
 #include "engine/genuine/property_blob.h"
@@ -169,8 +170,9 @@ void NoteValidationRules(const std::string& table, const PropertyMap& properties
   for (const auto& [object, values] : properties) {
     const auto rule = values.find("ValidationRule");
     if (rule == values.end() || rule->second.bytes.empty()) continue;
-    others.push_back(
-        {object.empty() || object == table ? table : table + "." + object, "a validation rule"});
+    std::string owner = table;
+    if (!object.empty() && object != table) owner += "." + object;
+    others.push_back({std::move(owner), "a validation rule"});
   }
 }
 
