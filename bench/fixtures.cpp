@@ -33,12 +33,15 @@ std::string Number(double value) {
   return std::string(text, end);
 }
 
-// The values of record i as a VALUES list, with text in `quote`s.
-std::string ValuesOf(long i, char quote) {
+// The values of record i as a VALUES list: for Kelvra's script with its
+// amount of currency, for the shell with text in single quotes and the
+// currency as the count of ten-thousandths that the file keeps.
+std::string ValuesOf(long i, bool shell) {
   InsertRecord r = InsertRecordOf(i);
+  const char quote = shell ? '\'' : '"';
   return std::string("(") + quote + "name " + std::to_string(r.num) + quote + ", " +
          std::to_string(r.num) + ", " + Number(r.x) + ", " + Number(r.date) + ", " +
-         Number(r.currency) + ");\n";
+         (shell ? std::to_string(r.currencyUnits) : Number(r.currency)) + ");\n";
 }
 
 InsertFixture MakeInserts(BenchContext& context) {
@@ -56,8 +59,8 @@ InsertFixture MakeInserts(BenchContext& context) {
   const std::string insert =
       std::string("INSERT INTO ") + kInsertTable + " " + kInsertFields + " VALUES ";
   for (long i = 1; i <= f.count; ++i) {
-    ours += insert + ValuesOf(i, '"');
-    shell += insert + ValuesOf(i, '\'');
+    ours += insert + ValuesOf(i, false);
+    shell += insert + ValuesOf(i, true);
   }
   f.script = dir / "insert.sql";
   f.shellScript = dir / "insert_shell.sql";

@@ -29,7 +29,7 @@ bool Insert(sqlite3_stmt* insert, long i) {
   sqlite3_bind_int64(insert, 2, r.num);
   sqlite3_bind_double(insert, 3, r.x);
   sqlite3_bind_double(insert, 4, r.date);
-  sqlite3_bind_double(insert, 5, r.currency);
+  sqlite3_bind_int64(insert, 5, r.currencyUnits);
   bool done = sqlite3_step(insert) == SQLITE_DONE;
   sqlite3_reset(insert);
   return done;

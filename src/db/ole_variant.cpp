@@ -53,6 +53,15 @@ COleVariant::COleVariant(const engine::Value& value) {
       vt = VT_ARRAY | VT_UI1;
       parray = value.AsBytes();
       break;
+    case ListingKind::decimal: {
+      const engine::Decimal& d = value.AsDecimal();
+      vt = VT_DECIMAL;
+      decVal.scale = static_cast<std::uint8_t>(d.scale());
+      decVal.sign = d.negative() ? DECIMAL_NEG : 0;
+      decVal.Hi32 = d.high();
+      decVal.Lo64 = d.low();
+      break;
+    }
     case ListingKind::empty:
       vt = VT_EMPTY;
       break;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/catalog/catalog_store.h"
+#include "engine/catalog/catalog_upgrade.h"
 #include "engine/functions/registry.h"
 #include "engine/sqlite/file_kind.h"
 
@@ -108,8 +109,8 @@ Status OpenFailure(const std::string& path, Connection& connection) {
 }
 
 // Our catalog: the application id, a catalog version we know, and a schema
-// that SQLite can read.
-Status CheckCatalog(const std::string& path, Connection& connection) {
+// that SQLite can read. Answers the catalog version.
+Result<std::int64_t> CheckCatalog(const std::string& path, Connection& connection) {
   auto applicationId = connection.QueryInteger("PRAGMA application_id");
   if (!applicationId.ok()) return OpenFailure(path, connection);
   if (*applicationId != catalog::kApplicationId) return NotOurs(path);
@@ -122,7 +123,19 @@ Status CheckCatalog(const std::string& path, Connection& connection) {
   }
   auto objects = connection.QueryInteger("SELECT count(*) FROM sqlite_schema");
   if (!objects.ok()) return OpenFailure(path, connection);
-  return Status::Ok();
+  return *version;
+}
+
+// A file of an older catalog version opened for writing takes the current
+// version's form, all at once or not at all.
+Status Upgrade(const std::string& path, Connection& connection, std::int64_t version) {
+  Status upgraded = catalog::UpgradeCatalog(connection, version);
+  if (upgraded.ok()) return upgraded;
+  if (upgraded.code() == StatusCode::busy) return OpenFailure(path, connection);
+  return Status::File("The database file " + Quoted(path) + " of catalog version " +
+                      std::to_string(version) + " cannot be upgraded to version " +
+                      std::to_string(catalog::kCatalogVersion) + ", and is left as it was. " +
+                      upgraded.description());
 }
 
 // Another process holding a write lock keeps the file from being changed;
@@ -324,7 +337,8 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
     }
     return configured;  // the engine's own functions could not be registered
   }
-  ENGINE_RETURN_IF_ERROR(CheckCatalog(path, **connection));
+  auto version = CheckCatalog(path, **connection);
+  if (!version.ok()) return version.status();
   if (readOnly) {
     if (!writeProtected) {
       ENGINE_RETURN_IF_ERROR((*connection)->Exec("PRAGMA query_only = ON", "opening read-only"));
@@ -332,6 +346,7 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
   } else {
     ENGINE_RETURN_IF_ERROR(CheckNotLocked(path, **connection));
     ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
+    ENGINE_RETURN_IF_ERROR(Upgrade(path, **connection, *version));
   }
   return OpenedFile{std::move(*connection), readOnly};
 }

@@ -53,6 +53,14 @@ std::string_view GuidText(const engine::Value::Bytes& bytes, char* room) {
   return Written(room, std::copy_n(text.data(), size, room));
 }
 
+// The exact decimal text: no exponent, its scale of decimals, '-' first.
+static_assert(engine::Decimal::kMaxTextLength <= kFieldTextRoom);
+
+std::string_view DecimalText(const engine::Decimal& number, char* room) {
+  const std::string text = number.Text();
+  return Written(room, std::copy(text.begin(), text.end(), room));
+}
+
 constexpr std::string_view kNothing = "nothing";
 constexpr std::string_view kBinary = "<<binary>>";
 
@@ -78,6 +86,11 @@ std::string_view FieldValueText(const COleVariant& value, char* room) {
       return DateText(value.date, room);
     case VT_CY:
       return CurrencyText(value.cyVal, room);
+    case VT_DECIMAL:
+      return DecimalText(
+          engine::Decimal::FromParts(value.decVal.sign == DECIMAL_NEG, value.decVal.Hi32,
+                                     value.decVal.Lo64, value.decVal.scale),
+          room);
     case VT_NULL:
       return Written(room, room);
     case VT_EMPTY:
@@ -114,6 +127,8 @@ std::string_view FieldValueText(const engine::Value& value, char* room) {
       return CurrencyText(value.CurrencyUnits(), room);
     case ListingKind::guidText:
       return GuidText(value.AsBytes(), room);
+    case ListingKind::decimal:
+      return DecimalText(value.AsDecimal(), room);
     case ListingKind::null:
       return Written(room, room);
     case ListingKind::empty:

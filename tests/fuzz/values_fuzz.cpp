@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ constexpr engine::JetType kTargets[] = {
     engine::JetType::jetLong,   engine::JetType::jetCurrency, engine::JetType::jetSingle,
     engine::JetType::jetDouble, engine::JetType::jetDateTime, engine::JetType::jetText,
     engine::JetType::jetMemo,   engine::JetType::jetBinary,   engine::JetType::jetLongBinary,
-    engine::JetType::jetGuid,
+    engine::JetType::jetGuid,   engine::JetType::jetDecimal,
 };
 
 void ConvertToEveryType(const engine::Value& value) {
@@ -27,6 +28,8 @@ void ConvertToEveryType(const engine::Value& value) {
     store.type = target;
     store.size = target == engine::JetType::jetText ? 10 : 16;
     store.field = "f";
+    store.precision = 10;
+    store.scale = 2;
     auto converted = engine::ConvertForStore(value, store);
     if (converted.ok()) (void)engine::VariantText(*converted);
   }
@@ -40,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)engine::ParseNumberText(text);
   ConvertToEveryType(engine::Value::Text(std::string(text)));
   ConvertToEveryType(engine::Value::LongBinary(engine::Value::Bytes(data, data + size)));
+  // A DECIMAL read from text or from a storage key converts and keys again alike.
+  for (auto decimal :
+       {engine::Decimal::Parse(text), engine::Decimal::FromKey(std::span(data, size))}) {
+    if (!decimal) continue;
+    if (engine::Decimal::FromKey(decimal->Key()) == std::nullopt) __builtin_trap();
+    ConvertToEveryType(engine::Value::Decimal(*decimal));
+  }
   if (size >= sizeof(double)) {
     double number = 0;
     std::memcpy(&number, data, sizeof number);

@@ -16,6 +16,10 @@ std::string Flag(bool set, const char* name) { return set ? std::string(" ") + n
 std::string Describe(const Column& column) {
   return "  field " + column.name + " as " + column.sqliteName + " " +
          std::string(engine::JetTypeName(column.type)) + "(" + std::to_string(column.size) + ")" +
+         (column.type == engine::JetType::jetDecimal
+              ? " precision " + std::to_string(column.precision) + " scale " +
+                    std::to_string(column.scale)
+              : std::string()) +
          Flag(column.counter, "counter") + Flag(column.required, "required") +
          Flag(column.notNull, "notNull") + "\n";
 }

@@ -29,6 +29,8 @@ struct Column {
   JetType type = JetType::jetLong;
   bool counter = false;   // COUNTER: numbered by the engine
   int size = 0;           // TEXT(n), BINARY(n)
+  int precision = 0;      // DECIMAL(precision, scale): digits in all
+  int scale = 0;          // DECIMAL(precision, scale): digits after the point
   bool required = false;  // NOT NULL, or a field of the primary key or of a DISALLOW NULL index
   bool notNull = false;   // NOT NULL as declared (kept when an index that required it goes)
 };
@@ -66,6 +68,10 @@ struct Table {
   // data statements set this once they have raised nextCounter past the
   // highest number stored (after the catalog is read it is false).
   bool counterChecked = false;
+  // The table of a file of catalog version 1, read as it is (a file opened
+  // read-only is never upgraded): its CURRENCY fields hold REAL amounts, not
+  // counts of ten-thousandths, and the translator reads them so.
+  bool currencyAsAmounts = false;
 
   const Column* FindColumn(std::string_view name) const;
   const Index* FindIndex(std::string_view name) const;

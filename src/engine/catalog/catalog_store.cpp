@@ -51,6 +51,7 @@ CREATE TABLE "MSysColumns" (
   "TableId" INTEGER NOT NULL, "Position" INTEGER NOT NULL, "Name" TEXT NOT NULL,
   "SqliteName" TEXT NOT NULL, "Type" TEXT NOT NULL, "Size" INTEGER NOT NULL,
   "NotNull" INTEGER NOT NULL, "Counter" INTEGER NOT NULL,
+  "Precision" INTEGER NOT NULL DEFAULT 0, "Scale" INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY ("TableId", "Position")) STRICT;
 CREATE TABLE "MSysIndexes" (
   "SqliteName" TEXT PRIMARY KEY, "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL,
@@ -104,7 +105,9 @@ const std::vector<SystemTable>& SystemTables() {
         {"Type", jetText},
         {"Size", jetLong},
         {"NotNull", jetBit},
-        {"Counter", jetBit}}},
+        {"Counter", jetBit},
+        {"Precision", jetLong},
+        {"Scale", jetLong}}},
       {"MSysIndexes",
        {{"SqliteName", jetText},
         {"TableId", jetLong},
@@ -182,12 +185,12 @@ Result<std::int64_t> InsertObject(Connection& connection, std::string_view name,
 Status InsertColumns(Connection& connection, const Table& table, std::string_view schema) {
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const Column& column = table.columns[i];
-    auto insert =
-        CatalogStatement(connection,
-                         "INSERT INTO \"MSysColumns\" (\"TableId\", \"Position\", \"Name\", "
-                         "\"SqliteName\", \"Type\", \"Size\", \"NotNull\", \"Counter\") "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                         schema);
+    auto insert = CatalogStatement(
+        connection,
+        "INSERT INTO \"MSysColumns\" (\"TableId\", \"Position\", \"Name\", "
+        "\"SqliteName\", \"Type\", \"Size\", \"NotNull\", \"Counter\", "
+        "\"Precision\", \"Scale\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+        schema);
     if (!insert.ok()) return insert.status();
     insert->Bind(1, table.id)
         .Bind(2, static_cast<std::int64_t>(i))
@@ -196,7 +199,9 @@ Status InsertColumns(Connection& connection, const Table& table, std::string_vie
         .Bind(5, JetTypeName(column.type))
         .Bind(6, column.size)
         .Bind(7, column.notNull ? 1 : 0)
-        .Bind(8, column.counter ? 1 : 0);
+        .Bind(8, column.counter ? 1 : 0)
+        .Bind(9, column.precision)
+        .Bind(10, column.scale);
     ENGINE_RETURN_IF_ERROR(insert->Run());
   }
   return Status::Ok();
@@ -259,14 +264,24 @@ Status ReadProperties(Connection& connection, Catalog& catalog, std::string_view
   return select->stepStatus();
 }
 
+// A catalog of version 1 has no Precision and Scale, and keeps its CURRENCY
+// fields as REAL amounts; from version 2 on, MSysColumns has both.
 Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables,
                    std::string_view schema) {
-  auto select =
-      CatalogStatement(connection,
-                       "SELECT \"TableId\", \"Name\", \"SqliteName\", \"Type\", \"Size\", "
-                       "\"NotNull\", \"Counter\" FROM \"MSysColumns\" "
-                       "ORDER BY \"TableId\", \"Position\"",
-                       schema);
+  auto parts = CatalogStatement(
+      connection,
+      "SELECT count(*) FROM pragma_table_info('MSysColumns', ?1) WHERE name = 'Precision'", schema);
+  if (!parts.ok()) return parts.status();
+  parts->Bind(1, schema);
+  const bool decimalParts = parts->Step() && parts->Integer(0) > 0;
+  ENGINE_RETURN_IF_ERROR(parts->stepStatus());
+  auto select = CatalogStatement(
+      connection,
+      std::string("SELECT \"TableId\", \"Name\", \"SqliteName\", \"Type\", \"Size\", "
+                  "\"NotNull\", \"Counter\", ") +
+          (decimalParts ? "\"Precision\", \"Scale\"" : "0, 0") +
+          " FROM \"MSysColumns\" ORDER BY \"TableId\", \"Position\"",
+      schema);
   if (!select.ok()) return select.status();
   while (select->Step()) {
     auto table = tables.find(select->Integer(0));
@@ -285,6 +300,11 @@ Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables
     column.notNull = select->Integer(5) != 0;
     column.required = column.notNull;
     column.counter = select->Integer(6) != 0;
+    column.precision = static_cast<int>(select->Integer(7));
+    column.scale = static_cast<int>(select->Integer(8));
+    if (!decimalParts && column.type == JetType::jetCurrency) {
+      table->second.currencyAsAmounts = true;
+    }
     table->second.columns.push_back(std::move(column));
   }
   return select->stepStatus();

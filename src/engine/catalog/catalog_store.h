@@ -26,9 +26,14 @@
 namespace engine::catalog {
 
 // PRAGMA application_id of our files ("Klvr") and PRAGMA user_version, the
-// catalog version this program writes and the newest it reads.
+// catalog version this program writes and the newest it reads. An older
+// file is upgraded when it is opened for writing (catalog_upgrade.h) and
+// read as it is when it is opened read-only.
+//   1  the first catalog
+//   2  CURRENCY kept as an INTEGER count of ten-thousandths (1 kept REAL
+//      amounts); MSysColumns gains Precision and Scale for DECIMAL fields
 inline constexpr std::int32_t kApplicationId = 0x4B6C7672;
-inline constexpr int kCatalogVersion = 1;
+inline constexpr int kCatalogVersion = 2;
 
 // MSysObjects.Type codes, as in Jet.
 inline constexpr int kTableObject = 1;
@@ -57,7 +62,8 @@ Status CreateCatalog(sqlite::Connection& connection, std::string_view locale,
                      std::string_view schema = "main");
 
 // Replaces `catalog` by the catalog held in the file, the catalog tables
-// themselves included (flagged as system tables).
+// themselves included (flagged as system tables). A catalog of an older
+// version is read as that version keeps it.
 Status ReadCatalog(sqlite::Connection& connection, Catalog& catalog,
                    std::string_view schema = "main");
 

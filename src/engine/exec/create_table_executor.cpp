@@ -131,6 +131,16 @@ class TableBuilder {
                                 "): a TEXT field holds 1 to 255 characters.");
       }
       column.size = type.size;
+    } else if (type.type == JetType::jetDecimal) {
+      if (type.precision < 1 || type.precision > Decimal::kMaxPrecision || type.scale < 0 ||
+          type.scale > type.precision) {
+        return Status::Semantic(field + " cannot be " + TypeWord(type) + "(" +
+                                std::to_string(type.precision) + ", " + std::to_string(type.scale) +
+                                "): a DECIMAL field has a precision of 1 to 28 digits and a scale "
+                                "of 0 to its precision.");
+      }
+      column.precision = type.precision;
+      column.scale = type.scale;
     } else if (type.type == JetType::jetBinary) {
       if (type.size < 1 || type.size > kMaxBinarySize) {
         return Status::Semantic(field + " cannot be " + TypeWord(type) + "(" +

@@ -78,6 +78,8 @@ StoreTarget StoreTargetOf(const catalog::Column& column, bool required) {
   target.size = column.size;
   target.required = required;
   target.field = column.name;
+  target.precision = column.precision;
+  target.scale = column.scale;
   return target;
 }
 

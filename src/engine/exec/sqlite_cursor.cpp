@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/values/conversion.h"
 #include "engine/values/sqlite_value.h"
 
 namespace engine::exec {
@@ -52,6 +53,7 @@ Result<std::unique_ptr<Cursor>> SqliteCursor::Open(std::unique_ptr<DatabaseHost>
   for (const ResultField& field : query.fields) {
     cursor->names_.push_back(field.name);
     cursor->types_.push_back(field.type);
+    cursor->scales_.push_back(field.type == JetType::jetDecimal ? field.scale : -1);
     cursor->kindColumns_.push_back(field.kindSqlName.empty() ? -1 : nextKindColumn++);
   }
   cursor->row_.resize(query.fields.size());
@@ -65,9 +67,16 @@ Status SqliteCursor::MoveNext() {
   if (statement_.Step()) {
     for (std::size_t i = 0; i < row_.size(); ++i) {
       JetType type = types_[i];
-      if (kindColumns_[i] >= 0)
-        type = TypeOfCode(sqlite3_column_int(statement_.get(), kindColumns_[i]));
+      int scale = scales_[i];
+      // A value whose kind the data decides: a DECIMAL's kind may carry the
+      // scale of the field it came from.
+      if (kindColumns_[i] >= 0) {
+        const int code = sqlite3_column_int(statement_.get(), kindColumns_[i]);
+        type = TypeOfCode(code);
+        if (scale < 0) scale = ScaleOfCode(code);
+      }
       row_[i] = ReadColumn(statement_.get(), static_cast<int>(i), type);
+      if (scale >= 0) row_[i] = WithDecimalScale(std::move(row_[i]), scale);
     }
     return Status::Ok();
   }

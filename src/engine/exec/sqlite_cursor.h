@@ -2,12 +2,13 @@
 // one SQLite statement.
 //
 // The cursor holds only the current row: each column is read by the static
-// Jet type of its result field, or, for a field whose values differ in
-// kind, by the kind that the query gives beside each value. A runtime error of the statement (a
-// function's description, such as "Division by zero.") ends the cursor and
-// comes back as the Status of Open or MoveNext. The cursor owns the host of
-// its translation, so that files attached for IN "file" stay attached while
-// it reads and are detached after its statement is done.
+// Jet type of its result field (a DECIMAL with its field's scale), or, for
+// a field whose values differ in kind, by the kind that the query gives
+// beside each value. A runtime error of the statement (a function's
+// description, such as "Division by zero.") ends the cursor and comes back
+// as the Status of Open or MoveNext. The cursor owns the host of its
+// translation, so that files attached for IN "file" stay attached while it
+// reads and are detached after its statement is done.
 #pragma once
 
 #include <memory>
@@ -47,6 +48,9 @@ class SqliteCursor final : public Cursor {
   std::vector<std::string> names_;
   std::vector<JetType> types_;
   std::vector<int> kindColumns_;  // per field: the column of its values' kinds, or -1
+  // A DECIMAL field's scale, with which its values are handed out (its
+  // storage keeps no trailing zeros); -1 for the other fields.
+  std::vector<int> scales_;
   std::vector<Value> row_;
   bool eof_ = true;
 };

@@ -13,6 +13,8 @@ std::string StoreCall(std::string_view valueSql, JetType valueType, const catalo
   call += valueKind.empty() ? std::to_string(static_cast<int>(valueType)) : std::string(valueKind);
   call += ", " + std::to_string(static_cast<int>(column.type));
   call += ", " + std::to_string(column.size);
+  call += ", " + std::to_string(column.precision);
+  call += ", " + std::to_string(column.scale);
   call += required ? ", 1, " : ", 0, ";
   call += fieldParameter;
   call += ')';

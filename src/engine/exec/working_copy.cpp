@@ -42,10 +42,16 @@ catalog::Column CatalogColumn(const genuine::Column& source) {
   catalog::Column column;
   column.name = source.name;
   column.sqliteName = catalog::SqliteColumnName(source.name);
-  column.type = source.type;  // a DECIMAL's exact text is TEXT
+  // A DECIMAL column's values come as their exact text; the copy keeps them
+  // as DECIMAL(precision, scale).
+  column.type = source.decimal ? JetType::jetDecimal : source.type;
+  if (source.decimal) {
+    column.precision = source.precision;
+    column.scale = source.scale;
+  }
   column.counter = source.counter;
   const bool sized = column.type == JetType::jetText || column.type == JetType::jetBinary;
-  column.size = sized && !source.decimal ? source.size : 0;
+  column.size = sized ? source.size : 0;
   column.notNull = source.required;
   return column;
 }
@@ -233,14 +239,20 @@ Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& 
     if (row.size() != table.columns.size()) return failed("a row has the wrong number of fields.");
     for (std::size_t i = 0; i < row.size(); ++i) {
       const Value& value = row[i];
+      const catalog::Column& column = table.columns[i];
       if (i == rowidAt && value.IsNull()) {
-        return failed("its primary key field " + Quote(table.columns[i].name) + " holds Null.");
+        return failed("its primary key field " + Quote(column.name) + " holds Null.");
       }
-      if (value.type() == JetType::jetCurrency) {
-        // Kept as a REAL: an amount that would not read back exactly is refused.
-        const catalog::Column& column = table.columns[i];
-        auto kept = ConvertForStore(value, {JetType::jetCurrency, 0, false, column.name});
+      if (column.type == JetType::jetDecimal && !value.IsNull()) {
+        // The exact text becomes the DECIMAL it spells; a text that is none,
+        // or that does not fit the column, is refused, never rounded.
+        StoreTarget target{JetType::jetDecimal, 0, false, column.name};
+        target.precision = column.precision;
+        target.scale = column.scale;
+        auto kept = ConvertForStore(value, target);
         if (!kept.ok()) return failed(kept.status().description());
+        BindValue(insert->get(), static_cast<int>(i + 1), *kept);
+        continue;
       }
       BindValue(insert->get(), static_cast<int>(i + 1), value);
     }

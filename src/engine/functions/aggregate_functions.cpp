@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/functions/function_args.h"
 #include "engine/functions/function_impl.h"
 #include "engine/values/conversion.h"
+#include "engine/values/sqlite_value.h"
 
 namespace engine::functions {
 
@@ -69,32 +71,48 @@ void AddTo(CompensatedSum& total, double x) {
 double ValueOf(const CompensatedSum& total) { return total.sum + total.compensation; }
 
 // Sum and Avg: integers add exactly while they fit in 64 bits, currency as
-// ten-thousandths, everything else as a compensated double.
+// its count of ten-thousandths (beyond the range of CURRENCY: an overflow),
+// everything else as a compensated double.
 struct SumState {
   std::int64_t count;
   std::int64_t integerSum;
   std::int64_t currencyUnits;
   CompensatedSum realSum;
+  Decimal decimalSum;  // zero-filled memory is the Decimal 0
   bool anyReal;
   bool currency;
+  bool decimal;
+  bool integer;
 };
 
 bool AddToSum(sqlite3_context* context, int argc, sqlite3_value** argv, SumState* state) {
   FunctionArgs args(context, argc, argv);
   if (args.IsNull(0)) return true;
   ++state->count;
+  if (args.TypeOf(0) == JetType::jetDecimal) {
+    state->decimal = true;
+    const Value value = args.Read(0);
+    std::optional<Decimal> x = DecimalOf(value);
+    std::optional<Decimal> sum = x ? Decimal::Add(state->decimalSum, *x) : std::nullopt;
+    if (!sum) {
+      args.Overflow();
+      return false;
+    }
+    state->decimalSum = *sum;
+    return true;
+  }
   if (args.TypeOf(0) == JetType::jetCurrency) {
     state->currency = true;
-    double units = RoundHalfEven(sqlite3_value_double(args.raw(0)) * 10000.0);
-    constexpr double kUnitsLimit = 9.2233720368547758e18;  // 2^63
-    if (!(units > -kUnitsLimit && units < kUnitsLimit) ||
-        !Add(state->currencyUnits, static_cast<std::int64_t>(units), &state->currencyUnits)) {
+    const Value amount = args.Read(0);
+    if (amount.type() != JetType::jetCurrency ||
+        !Add(state->currencyUnits, amount.CurrencyUnits(), &state->currencyUnits)) {
       args.Overflow();
       return false;
     }
     return true;
   }
   if (sqlite3_value_type(args.raw(0)) == SQLITE_INTEGER) {
+    state->integer = true;
     std::int64_t x = sqlite3_value_int64(args.raw(0));
     if (!Add(state->integerSum, x, &state->integerSum)) {
       AddTo(state->realSum, static_cast<double>(x));
@@ -121,42 +139,120 @@ void SumStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
   AddToSum(context, argc, argv, state);
 }
 
-double Total(const SumState& state) {
+double RealTotal(const SumState& state) {
   CompensatedSum total = state.realSum;
   AddTo(total, static_cast<double>(state.integerSum));
   AddTo(total, static_cast<double>(state.currencyUnits) / 10000.0);
   return ValueOf(total);
 }
 
-// LONG while an integer total fits in 32 bits, DOUBLE beyond; CURRENCY
-// totals as amounts.
+// The total of the values summed, of the type Jet's Variant addition gives
+// their kinds (which differ only where the type is the data's: Sum(Nz(c, 0))):
+// DECIMAL when one is a DECIMAL, else DOUBLE when one is a real number, else
+// CURRENCY when one is a CURRENCY, else LONG while it fits in 32 bits and
+// DOUBLE beyond; each exact where its type is. nullopt when it overflows.
+std::optional<Value> TotalOf(const SumState& state) {
+  if (state.decimal) {
+    std::optional<Decimal> total = state.decimalSum;
+    if (state.integer) total = Decimal::Add(*total, Decimal::FromInteger(state.integerSum));
+    if (total && state.currency) {
+      total = Decimal::Add(*total, Decimal::FromCurrencyUnits(state.currencyUnits));
+    }
+    if (total && state.anyReal) {
+      std::optional<Decimal> real = Decimal::FromDouble(ValueOf(state.realSum), 15);
+      total = real ? Decimal::Add(*total, *real) : std::nullopt;
+    }
+    if (!total) return std::nullopt;
+    return Value::Decimal(*total);
+  }
+  if (state.anyReal) return Value::Double(RealTotal(state));
+  if (state.currency) {
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(state.integerSum, std::int64_t{10000}, &units) ||
+        !Add(units, state.currencyUnits, &units)) {
+      return std::nullopt;
+    }
+    return Value::Currency(units);
+  }
+  if (state.integerSum >= std::numeric_limits<std::int32_t>::min() &&
+      state.integerSum <= std::numeric_limits<std::int32_t>::max()) {
+    return Value::Long(static_cast<std::int32_t>(state.integerSum));
+  }
+  return Value::Double(static_cast<double>(state.integerSum));
+}
+
+// The mean of the values summed: a DECIMAL or CURRENCY total divided
+// exactly (a CURRENCY rounded half to even to a ten-thousandth), any other a
+// DOUBLE. nullopt when it overflows.
+std::optional<Value> MeanOf(const SumState& state) {
+  std::optional<Value> total = TotalOf(state);
+  if (!total) return std::nullopt;
+  if (total->type() == JetType::jetDecimal) {
+    std::optional<Decimal> mean =
+        Decimal::Divide(total->AsDecimal(), Decimal::FromInteger(state.count));
+    if (!mean) return std::nullopt;
+    return Value::Decimal(*mean);
+  }
+  if (total->type() == JetType::jetCurrency) {
+    return Value::Currency(DivideHalfEven(total->CurrencyUnits(), state.count));
+  }
+  return Value::Double(RealTotal(state) / static_cast<double>(state.count));
+}
+
+// The result of Sum or Avg (`mean`) over the rows, or with `kindOnly` the
+// type code of its kind, for values whose type the data decides. Null over
+// no rows.
+template <bool mean, bool kindOnly>
 void SumFinal(sqlite3_context* context) {
   auto* state = StateOf<SumState>(context, false);
   if (state == nullptr || state->count == 0) return sqlite3_result_null(context);
-  if (!state->anyReal && !state->currency &&
-      state->integerSum >= std::numeric_limits<std::int32_t>::min() &&
-      state->integerSum <= std::numeric_limits<std::int32_t>::max()) {
-    return sqlite3_result_int64(context, state->integerSum);
+  const std::optional<Value> result = mean ? MeanOf(*state) : TotalOf(*state);
+  if (!result) {
+    return sqlite3_result_error(
+        context, mean ? "Overflow in function Avg." : "Overflow in function Sum.", -1);
   }
-  sqlite3_result_double(context, Total(*state));
-}
-
-void AvgFinal(sqlite3_context* context) {
-  auto* state = StateOf<SumState>(context, false);
-  if (state == nullptr || state->count == 0) return sqlite3_result_null(context);
-  if (state->currency && !state->anyReal && state->integerSum == 0) {
-    double units = RoundHalfEven(static_cast<double>(state->currencyUnits) /
-                                 static_cast<double>(state->count));
-    return sqlite3_result_double(context, units / 10000.0);
+  if (kindOnly) {
+    // A DECIMAL total keeps the most decimals of its values, as Sum of a
+    // DECIMAL field keeps the field's scale; a mean lists as its value.
+    const bool decimal = result->type() == JetType::jetDecimal;
+    const int scale = decimal && !mean ? result->AsDecimal().scale() : -1;
+    return sqlite3_result_int(context, ArgumentTypeCode(result->type(), scale));
   }
-  sqlite3_result_double(context, Total(*state) / static_cast<double>(state->count));
+  SetResult(context, *result);
 }
 
 // Min and Max: numbers by value, text by the General order; numbers sort
-// before text, text before binary values.
+// before text, text before binary values. First and Last keep a row's value
+// as it comes. Each keeps the kind that came with its value.
 struct ExtremeState {
   sqlite3_value* best;
+  int kind;  // the type code that came with it (jetVariant's without one)
 };
+
+int KindOfRow(int argc, sqlite3_value** argv) {
+  return argc > 1 ? sqlite3_value_int(argv[1]) : static_cast<int>(JetType::jetVariant);
+}
+
+bool IsExactKind(JetType type) {
+  return type == JetType::jetCurrency || type == JetType::jetDecimal;
+}
+
+// Two values of which one is a CURRENCY or DECIMAL and the other of another
+// kind (a value whose type the data decides): numbers compared as the
+// numbers they are, a number before a text; nullopt for values of one kind
+// or of kinds that compare as they travel.
+std::optional<int> CompareAcrossKinds(sqlite3_value* a, int kindA, sqlite3_value* b, int kindB) {
+  const JetType typeA = TypeOfCode(kindA);
+  const JetType typeB = TypeOfCode(kindB);
+  if (typeA == typeB || (!IsExactKind(typeA) && !IsExactKind(typeB))) return std::nullopt;
+  const Value x = ReadValue(a, typeA);
+  const Value y = ReadValue(b, typeB);
+  if (IsTextType(x.type()) != IsTextType(y.type())) return IsTextType(x.type()) ? 1 : -1;
+  std::optional<Decimal> dx = DecimalOf(x);
+  std::optional<Decimal> dy = DecimalOf(y);
+  if (!dx || !dy) return std::nullopt;
+  return Compare(*dx, *dy);
+}
 
 int KindRank(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
@@ -197,6 +293,15 @@ int CompareValues(const FunctionArgs& args, sqlite3_value* a, sqlite3_value* b) 
   return order != 0 ? order : (na > nb) - (na < nb);
 }
 
+// The row's value becomes the one kept, with its kind.
+void Keep(sqlite3_context* context, ExtremeState* state, int argc, sqlite3_value** argv) {
+  sqlite3_value* copy = sqlite3_value_dup(argv[0]);
+  if (copy == nullptr) return sqlite3_result_error_nomem(context);
+  sqlite3_value_free(state->best);
+  state->best = copy;
+  state->kind = KindOfRow(argc, argv);
+}
+
 template <int sign>
 void ExtremeStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
   FunctionArgs args(context, argc, argv);
@@ -204,31 +309,34 @@ void ExtremeStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
   auto* state = StateOf<ExtremeState>(context, true);
   if (state == nullptr) return sqlite3_result_error_nomem(context);
   if (state->best != nullptr) {
-    int order = CompareValues(args, args.raw(0), state->best);
+    const std::optional<int> across =
+        CompareAcrossKinds(args.raw(0), KindOfRow(argc, argv), state->best, state->kind);
+    int order = across ? *across : CompareValues(args, args.raw(0), state->best);
     if (sign > 0 ? order <= 0 : order >= 0) return;
   }
-  sqlite3_value* copy = sqlite3_value_dup(args.raw(0));
-  if (copy == nullptr) return sqlite3_result_error_nomem(context);
-  sqlite3_value_free(state->best);
-  state->best = copy;
+  Keep(context, state, argc, argv);
 }
 
 // First keeps the first row's value, Last every row's in turn.
 template <bool last>
-void PickStep(sqlite3_context* context, int, sqlite3_value** argv) {
+void PickStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
   auto* state = StateOf<ExtremeState>(context, true);
   if (state == nullptr) return sqlite3_result_error_nomem(context);
   if (!last && state->best != nullptr) return;
-  sqlite3_value* copy = sqlite3_value_dup(argv[0]);
-  if (copy == nullptr) return sqlite3_result_error_nomem(context);
-  sqlite3_value_free(state->best);
-  state->best = copy;
+  Keep(context, state, argc, argv);
 }
 
+// The value kept, or with `kindOnly` the type code of its kind, for a value
+// whose type the data decides.
+template <bool kindOnly>
 void KeptFinal(sqlite3_context* context) {
   auto* state = StateOf<ExtremeState>(context, false);
   if (state == nullptr || state->best == nullptr) return sqlite3_result_null(context);
-  sqlite3_result_value(context, state->best);
+  if (kindOnly) {
+    sqlite3_result_int(context, state->kind);
+  } else {
+    sqlite3_result_value(context, state->best);
+  }
   sqlite3_value_free(state->best);
   state->best = nullptr;
 }
@@ -263,14 +371,22 @@ void SpreadFinal(sqlite3_context* context) {
   sqlite3_result_double(context, root ? std::sqrt(variance) : variance);
 }
 
+// Each aggregate that answers a value of its argument's kind has a
+// companion (function_table.h, kKindSuffix) that answers that kind.
 const FunctionImpl kAggregates[] = {
     {.sqliteName = "jet_count", .step = CountStep, .final = CountFinal},
-    {.sqliteName = "jet_sum", .step = SumStep, .final = SumFinal},
-    {.sqliteName = "jet_avg", .step = SumStep, .final = AvgFinal},
-    {.sqliteName = "jet_min", .step = ExtremeStep<-1>, .final = KeptFinal},
-    {.sqliteName = "jet_max", .step = ExtremeStep<1>, .final = KeptFinal},
-    {.sqliteName = "jet_first", .step = PickStep<false>, .final = KeptFinal},
-    {.sqliteName = "jet_last", .step = PickStep<true>, .final = KeptFinal},
+    {.sqliteName = "jet_sum", .step = SumStep, .final = SumFinal<false, false>},
+    {.sqliteName = "jet_sum_kind", .step = SumStep, .final = SumFinal<false, true>},
+    {.sqliteName = "jet_avg", .step = SumStep, .final = SumFinal<true, false>},
+    {.sqliteName = "jet_avg_kind", .step = SumStep, .final = SumFinal<true, true>},
+    {.sqliteName = "jet_min", .step = ExtremeStep<-1>, .final = KeptFinal<false>},
+    {.sqliteName = "jet_min_kind", .step = ExtremeStep<-1>, .final = KeptFinal<true>},
+    {.sqliteName = "jet_max", .step = ExtremeStep<1>, .final = KeptFinal<false>},
+    {.sqliteName = "jet_max_kind", .step = ExtremeStep<1>, .final = KeptFinal<true>},
+    {.sqliteName = "jet_first", .step = PickStep<false>, .final = KeptFinal<false>},
+    {.sqliteName = "jet_first_kind", .step = PickStep<false>, .final = KeptFinal<true>},
+    {.sqliteName = "jet_last", .step = PickStep<true>, .final = KeptFinal<false>},
+    {.sqliteName = "jet_last_kind", .step = PickStep<true>, .final = KeptFinal<true>},
     {.sqliteName = "jet_stdev", .step = SpreadStep, .final = SpreadFinal<false, true>},
     {.sqliteName = "jet_stdevp", .step = SpreadStep, .final = SpreadFinal<true, true>},
     {.sqliteName = "jet_var", .step = SpreadStep, .final = SpreadFinal<false, false>},

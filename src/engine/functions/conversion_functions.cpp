@@ -1,5 +1,5 @@
-// Jet's conversion functions CStr, CInt, CLng, CSng, CDbl, CCur, CDate
-// (and CVDate, the same), CBool, CByte and CVar. A Null argument gives Null;
+// Jet's conversion functions CStr, CInt, CLng, CSng, CDbl, CCur, CDec,
+// CDate (and CVDate, the same), CBool, CByte and CVar. A Null argument gives Null;
 // numbers round half to even into integer types (CInt(2.5) is 2); a text
 // converts as the US locale reads it ("1,000", "$5"); a value outside the
 // target's range and a text that does not convert fail naming the function.
@@ -10,7 +10,9 @@
 #include "engine/functions/function_args.h"
 #include "engine/functions/function_impl.h"
 #include "engine/values/conversion.h"
+#include "engine/values/decimal.h"
 #include "engine/values/locale_number.h"
+#include "engine/values/sqlite_value.h"
 #include "engine/values/text_form.h"
 
 namespace engine::functions {
@@ -48,10 +50,9 @@ void CSng(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (args.IsNull(0)) return sqlite3_result_null(context);
   std::optional<double> x = NumberOrTruth(args);
   if (!x) return;
-  if (std::fabs(*x) > static_cast<double>(std::numeric_limits<float>::max())) {
-    return args.Overflow();
-  }
-  sqlite3_result_double(context, static_cast<double>(static_cast<float>(*x)));
+  const std::optional<float> single = RoundToSingle(*x);
+  if (!single) return args.Overflow();
+  sqlite3_result_double(context, static_cast<double>(*single));
 }
 
 void CDbl(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -62,15 +63,49 @@ void CDbl(sqlite3_context* context, int argc, sqlite3_value** argv) {
   ResultDouble(args, *x);
 }
 
-// CCur: rounded half to even to four decimals, within the range of CURRENCY.
+// CCur: rounded half to even to four decimals, within the range of CURRENCY;
+// a CURRENCY as it is, a decimal text from its own digits (exact over the
+// whole range). The answer is its count of ten-thousandths.
 void CCur(sqlite3_context* context, int argc, sqlite3_value** argv) {
   FunctionArgs args(context, argc, argv);
   if (args.IsNull(0)) return sqlite3_result_null(context);
-  std::optional<double> x = NumberOrTruth(args);
-  if (!x) return;
-  double units = RoundHalfEven(*x * 10000.0);
-  if (!(std::fabs(units) < 9.2233720368547758e18)) return args.Overflow();
-  sqlite3_result_double(context, units / 10000.0);
+  std::optional<std::int64_t> units;
+  if (args.TypeOf(0) == JetType::jetCurrency) {
+    const Value amount = args.Read(0);
+    if (amount.type() == JetType::jetCurrency) units = amount.CurrencyUnits();
+  } else if (std::optional<Decimal> exact =
+                 args.IsText(0) ? Decimal::Parse(args.TextView(0)) : std::nullopt) {
+    units = exact->ToCurrencyUnits();  // a decimal text from its digits, exactly
+  } else {
+    // A number as the Variant converts it: its double times 10000, rounded
+    // half to even.
+    std::optional<double> x = NumberOrTruth(args);
+    if (!x) return;
+    const double scaled = RoundHalfEven(*x * 10000.0);
+    if (std::fabs(scaled) < 9223372036854775808.0) units = static_cast<std::int64_t>(scaled);
+  }
+  if (!units) return args.Overflow();
+  sqlite3_result_int64(context, *units);
+}
+
+// CDec: a number as a DECIMAL, exactly from a decimal text, an integer or a
+// CURRENCY, through 15 significant digits from a DOUBLE.
+void CDec(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  FunctionArgs args(context, argc, argv);
+  if (args.IsNull(0)) return sqlite3_result_null(context);
+  std::optional<Decimal> d;
+  if (args.IsText(0)) {
+    d = DecimalOf(Value::Text(std::string(args.TextView(0))));
+    if (!d && !ParseNumberText(args.TextView(0))) {
+      std::optional<double> x = NumberOrTruth(args);  // True and False, or the failure
+      if (!x) return;
+      d = Decimal::FromDouble(*x, 15);
+    }
+  } else {
+    d = DecimalOf(args.Read(0));
+  }
+  if (!d) return args.Overflow();
+  SetResult(context, Value::Decimal(*d));
 }
 
 void CBool(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -124,6 +159,7 @@ const FunctionImpl kConversionFunctions[] = {
     {"jet_csng", CSng},
     {"jet_cdbl", CDbl},
     {"jet_ccur", CCur},
+    {"jet_cdec", CDec},
     {"jet_cdate", CDate},
     {"jet_cvdate", CDate},
     {"jet_cvar", CVar},

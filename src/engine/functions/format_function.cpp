@@ -74,7 +74,9 @@ void Format(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (storage != SQLITE_INTEGER && storage != SQLITE_FLOAT) {
     return ResultText(context, args.Text(0));
   }
-  double number = sqlite3_value_double(args.raw(0));
+  std::optional<double> stored = args.Number(0);  // a CURRENCY as its amount
+  if (!stored) return;
+  const double number = *stored;
   if (KindOfFormat(format) == FormatKind::text) {
     return ResultText(context, FormatText(args.Text(0), format));
   }

@@ -42,14 +42,28 @@ JetType FunctionArgs::TypeOf(int i) const {
   return TypeOfCode(sqlite3_value_int(argv_[count_ + i]));
 }
 
-Value FunctionArgs::Read(int i) const { return ReadValue(argv_[i], TypeOf(i)); }
+int FunctionArgs::ScaleOf(int i) const {
+  if (!binding_->withTypes) return -1;
+  return ScaleOfCode(sqlite3_value_int(argv_[count_ + i]));
+}
+
+Value FunctionArgs::Read(int i) const {
+  return WithDecimalScale(ReadValue(argv_[i], TypeOf(i)), ScaleOf(i));
+}
+
+double FunctionArgs::StoredNumber(int i) const {
+  if (sqlite3_value_type(argv_[i]) == SQLITE_INTEGER) {
+    const auto stored = static_cast<double>(sqlite3_value_int64(argv_[i]));
+    return TypeOf(i) == JetType::jetCurrency ? stored / 10000.0 : stored;
+  }
+  return sqlite3_value_double(argv_[i]);
+}
 
 std::optional<double> FunctionArgs::Number(int i) const {
   switch (sqlite3_value_type(argv_[i])) {
     case SQLITE_INTEGER:
-      return static_cast<double>(sqlite3_value_int64(argv_[i]));
     case SQLITE_FLOAT:
-      return sqlite3_value_double(argv_[i]);
+      return StoredNumber(i);
     case SQLITE_TEXT: {
       std::string_view text = TextView(i);
       if (std::optional<double> number = ParseLocaleNumberText(text)) return number;
@@ -60,6 +74,9 @@ std::optional<double> FunctionArgs::Number(int i) const {
       Fail("Null is not a number");
       return std::nullopt;
     default:
+      if (const Value value = Read(i); value.type() == JetType::jetDecimal) {
+        return value.AsDecimal().ToDouble();
+      }
       Fail("a binary value is not a number");
       return std::nullopt;
   }
@@ -102,7 +119,7 @@ std::optional<double> FunctionArgs::Date(int i) const {
   switch (sqlite3_value_type(argv_[i])) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-      serial = sqlite3_value_double(argv_[i]);
+      serial = StoredNumber(i);
       break;
     case SQLITE_TEXT: {
       std::string_view text = TextView(i);

@@ -4,11 +4,14 @@
 //
 // When the function's table entry sets wantsArgTypes, the translator appends
 // one integer per argument (the JetType's number: the static type, or the
-// value's own kind); FunctionArgs hides them, so that size() is the number of
-// Jet arguments and TypeOf(i) the type (jetVariant when the call carries
-// none). Every reader that can
-// fail reports "Invalid argument to function <Name>: <what>." on the context
-// and returns nullopt; the caller then returns at once without a result.
+// value's own kind; a DECIMAL's with its field's scale, jet_type.h);
+// FunctionArgs hides them, so that size() is the number of Jet arguments and
+// TypeOf(i) the type (jetVariant when the call carries none). A CURRENCY
+// argument is its INTEGER count of ten-thousandths and a DECIMAL its storage
+// key; the readers below take them as their numbers. (A call without types
+// gets them as REAL amounts from the translator.) Every reader that can fail
+// reports "Invalid argument to function <Name>: <what>." on the context and
+// returns nullopt; the caller then returns at once without a result.
 #pragma once
 
 #include <sqlite3.h>
@@ -34,11 +37,14 @@ class FunctionArgs {
   bool IsText(int i) const { return sqlite3_value_type(argv_[i]) == SQLITE_TEXT; }
   sqlite3_value* raw(int i) const { return argv_[i]; }
   JetType TypeOf(int i) const;
+  // The scale of a DECIMAL argument of a field (values/jet_type.h); -1 when none.
+  int ScaleOf(int i) const;
   sqlite3_context* context() const { return context_; }
   std::string_view name() const { return binding_->jetName; }
   FunctionState& state() const { return *binding_->state; }
 
-  // The argument as a typed value (its static type, or its storage class).
+  // The argument as a typed value (its static type, or its storage class); a
+  // DECIMAL with its field's scale when the call carries one.
   Value Read(int i) const;
   // A number: integers and reals as they are, numeric text converted
   // (values/locale_number.h: "1,000" and "$5" too), True -1.
@@ -67,6 +73,9 @@ class FunctionArgs {
   void FailWith(std::string_view description) const;
 
  private:
+  // An INTEGER or REAL argument as a number: a CURRENCY as its amount.
+  double StoredNumber(int i) const;
+
   sqlite3_context* context_;
   sqlite3_value** argv_;
   int count_;

@@ -30,6 +30,7 @@ struct FunctionImpl {
 
 // The implementations of each group; each lives in the group's source file.
 std::span<const FunctionImpl> OperatorFunctions();
+std::span<const FunctionImpl> DecimalForms();
 std::span<const FunctionImpl> TextFunctions();
 std::span<const FunctionImpl> MathFunctions();
 std::span<const FunctionImpl> ConversionFunctions();

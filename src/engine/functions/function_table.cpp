@@ -13,17 +13,18 @@ namespace {
 using enum JetType;
 
 constexpr bool kTypes = true;  // the translator appends the arguments' type codes
+constexpr bool kKind = true;   // an aggregate with a companion that answers its kind
 
 // clang-format off
 const FunctionInfo kFunctions[] = {
     // Choices and tests
     {"IIf", "jet_iif", 3, 3, false, IIfType},
     {"Switch", "jet_switch", 2, -1, false, SwitchType},
-    {"Choose", "jet_choose", 2, -1, false, ChooseType},
+    {"Choose", "jet_choose", 2, -1, false, ChooseType, false, 1},
     {"IsNull", "jet_isnull", 1, 1, false, Always<jetBit>},
     {"IsNumeric", "jet_isnumeric", 1, 1, false, Always<jetBit>, kTypes},
     {"IsDate", "jet_isdate", 1, 1, false, Always<jetBit>, kTypes},
-    {"Nz", "jet_nz", 1, 2, false, NzType},
+    {"Nz", "jet_nz", 1, 2, false, NzType, false, 0},
     // Text
     {"Len", "jet_len", 1, 1, false, Always<jetLong>, kTypes},
     {"Left", "jet_left", 2, 2, false, Always<jetText>, kTypes},
@@ -61,17 +62,18 @@ const FunctionInfo kFunctions[] = {
     {"CLng", "jet_clng", 1, 1, false, Always<jetLong>},
     {"CSng", "jet_csng", 1, 1, false, Always<jetSingle>},
     {"CDbl", "jet_cdbl", 1, 1, false, Always<jetDouble>},
-    {"CCur", "jet_ccur", 1, 1, false, Always<jetCurrency>},
+    {"CCur", "jet_ccur", 1, 1, false, Always<jetCurrency>, kTypes},
+    {"CDec", "jet_cdec", 1, 1, false, Always<jetDecimal>, kTypes},
     {"CDate", "jet_cdate", 1, 1, false, Always<jetDateTime>},
     {"CBool", "jet_cbool", 1, 1, false, Always<jetBit>},
     {"CByte", "jet_cbyte", 1, 1, false, Always<jetByte>},
     {"CVDate", "jet_cvdate", 1, 1, false, Always<jetDateTime>},
-    {"CVar", "jet_cvar", 1, 1, false, SameAsFirst},
+    {"CVar", "jet_cvar", 1, 1, false, SameAsFirst, false, 0},
     // Numbers
-    {"Int", "jet_int", 1, 1, false, NumberLikeFirst},
-    {"Fix", "jet_fix", 1, 1, false, NumberLikeFirst},
-    {"Abs", "jet_abs", 1, 1, false, NumberLikeFirst},
-    {"Round", "jet_round", 1, 2, false, NumberLikeFirst},
+    {"Int", "jet_int", 1, 1, false, NumberLikeFirst, kTypes},
+    {"Fix", "jet_fix", 1, 1, false, NumberLikeFirst, kTypes},
+    {"Abs", "jet_abs", 1, 1, false, NumberLikeFirst, kTypes},
+    {"Round", "jet_round", 1, 2, false, NumberLikeFirst, kTypes},
     {"Sgn", "jet_sgn", 1, 1, false, Always<jetShort>},
     {"Sqr", "jet_sqr", 1, 1, false, Always<jetDouble>},
     {"Exp", "jet_exp", 1, 1, false, Always<jetDouble>},
@@ -104,12 +106,12 @@ const FunctionInfo kFunctions[] = {
     {"WeekdayName", "jet_weekdayname", 1, 3, false, Always<jetText>},
     // Aggregates
     {"Count", "jet_count", 1, 1, true, Always<jetLong>},
-    {"Sum", "jet_sum", 1, 1, true, SumType, kTypes},
-    {"Avg", "jet_avg", 1, 1, true, AvgType, kTypes},
-    {"Min", "jet_min", 1, 1, true, SameAsFirst},
-    {"Max", "jet_max", 1, 1, true, SameAsFirst},
-    {"First", "jet_first", 1, 1, true, SameAsFirst},
-    {"Last", "jet_last", 1, 1, true, SameAsFirst},
+    {"Sum", "jet_sum", 1, 1, true, SumType, kTypes, -1, kKind},
+    {"Avg", "jet_avg", 1, 1, true, AvgType, kTypes, -1, kKind},
+    {"Min", "jet_min", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
+    {"Max", "jet_max", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
+    {"First", "jet_first", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
+    {"Last", "jet_last", 1, 1, true, SameAsFirst, kTypes, -1, kKind},
     {"StDev", "jet_stdev", 1, 1, true, Always<jetDouble>},
     {"StDevP", "jet_stdevp", 1, 1, true, Always<jetDouble>},
     {"Var", "jet_var", 1, 1, true, Always<jetDouble>},

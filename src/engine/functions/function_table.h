@@ -10,6 +10,8 @@
 //   outside them fails in SQLite's prepare;
 // - with wantsArgTypes, the type codes follow all the arguments, in order:
 //   jet_left(x, n, 9, 4) for Left(x, n) with x TEXT and n LONG;
+// - without wantsArgTypes, a CURRENCY argument comes as its REAL amount
+//   (with it, as its INTEGER count of ten-thousandths, as it is stored);
 // - Count(*) is SQLite's own count(*); jet_count takes one argument;
 // - IIf and Switch are best emitted as CASE, so that only the chosen branch
 //   is evaluated; jet_iif and jet_switch evaluate every argument;
@@ -40,7 +42,19 @@ struct FunctionInfo {
   // functions whose result depends on it (Format of a date, CStr of a
   // currency, ...).
   bool wantsArgTypes = false;
+  // For a function that answers one of its arguments as it is (Nz, Choose):
+  // the first of those arguments, -1 for other functions. They reach the
+  // function in the form of the result type (a LONG that Nz answers for a
+  // CURRENCY as a count of ten-thousandths).
+  int resultArgsFrom = -1;
+  // For an aggregate that answers a value of its argument's kind (Sum, Min,
+  // First, ...): it has a companion, named with kKindSuffix, that takes the
+  // same arguments and answers the type code of its result's kind, for an
+  // argument whose type the data decides (Sum(Nz(c, 0))).
+  bool kindCompanion = false;
 };
+
+inline constexpr std::string_view kKindSuffix = "_kind";
 
 // The entry for a Jet function name, compared without regard to case; nullptr
 // for an unknown name.

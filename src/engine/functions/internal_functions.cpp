@@ -22,15 +22,17 @@ std::string_view TextArgument(sqlite3_value* argument) {
 
 void Store(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (argc != kStoreArguments) {
-    sqlite3_result_error(context, "jet_store takes six arguments.", -1);
+    sqlite3_result_error(context, "jet_store takes eight arguments.", -1);
     return;
   }
   Value value = ReadValue(argv[0], TypeArgument(argv[1]));
   StoreTarget target;
   target.type = TypeArgument(argv[2]);
   target.size = sqlite3_value_int(argv[3]);
-  target.required = sqlite3_value_int(argv[4]) != 0;
-  target.field = TextArgument(argv[5]);
+  target.precision = sqlite3_value_int(argv[4]);
+  target.scale = sqlite3_value_int(argv[5]);
+  target.required = sqlite3_value_int(argv[6]) != 0;
+  target.field = TextArgument(argv[7]);
   Result<Value> stored = ConvertForStore(value, target);
   if (!stored.ok()) {
     const std::string& description = stored.status().description();

@@ -4,7 +4,8 @@
 // connection with the others (RegisterFunctions), and only for direct use in
 // statements (never in a schema, view or trigger).
 //
-// jet_store(value, valueType, fieldType, size, required, field): every value
+// jet_store(value, valueType, fieldType, size, precision, scale, required,
+// field): every value
 // that a data statement computes in SQL (INSERT ... SELECT, UPDATE SET,
 // INSERT VALUES with expressions) passes through it on its way into a
 // column. It reads `value` as a Value of the Jet type `valueType` (the static
@@ -23,7 +24,7 @@
 namespace engine::functions {
 
 inline constexpr const char* kStore = "jet_store";
-inline constexpr int kStoreArguments = 6;
+inline constexpr int kStoreArguments = 8;
 inline constexpr const char* kSingleRecord = "jet_single_record";
 inline constexpr const char* kMoreThanOneRecord =
     "At most one record can be returned by this subquery.";

@@ -71,6 +71,7 @@ void IsNumeric(sqlite3_context* context, int argc, sqlite3_value** argv) {
       numeric = ParseLocaleNumberText(args.TextView(0)).has_value();
       break;
     default:
+      numeric = args.TypeOf(0) == JetType::jetDecimal;
       break;
   }
   sqlite3_result_int(context, numeric ? -1 : 0);

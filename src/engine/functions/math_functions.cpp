@@ -15,6 +15,8 @@
 
 #include "engine/functions/function_args.h"
 #include "engine/functions/function_impl.h"
+#include "engine/values/conversion.h"
+#include "engine/values/sqlite_value.h"
 
 namespace engine::functions {
 
@@ -28,16 +30,32 @@ std::string Shown(double x) {
   return buffer;
 }
 
-// Applies `integer` to an integer argument and `real` to any other number,
-// the result of the same kind; an integer whose result does not fit 64 bits
-// (Abs of the least one) goes the real way.
-template <typename IntegerOp, typename RealOp>
+// Applies `integer` to an integer argument, `currency` to the count of
+// ten-thousandths of a CURRENCY, `decimal` to a DECIMAL and `real` to any
+// other number, the result
+// of the same kind; an integer whose result does not fit 64 bits (Abs of the
+// least one) goes the real way, a CURRENCY beyond its range overflows.
+template <typename IntegerOp, typename CurrencyOp, typename DecimalOp, typename RealOp>
 void KeepKind(sqlite3_context* context, int argc, sqlite3_value** argv, IntegerOp integer,
-              RealOp real) {
+              CurrencyOp currency, DecimalOp decimal, RealOp real) {
   FunctionArgs args(context, argc, argv);
   if (args.IsNull(0)) return sqlite3_result_null(context);
+  if (args.TypeOf(0) == JetType::jetDecimal) {
+    const Value value = args.Read(0);
+    if (value.type() == JetType::jetDecimal) {
+      std::optional<Decimal> result = decimal(value.AsDecimal());
+      if (!result) return args.Overflow();
+      return SetResult(context, Value::Decimal(*result));
+    }
+  }
   if (sqlite3_value_type(args.raw(0)) == SQLITE_INTEGER) {
-    std::optional<std::int64_t> result = integer(sqlite3_value_int64(args.raw(0)));
+    const std::int64_t stored = sqlite3_value_int64(args.raw(0));
+    if (args.TypeOf(0) == JetType::jetCurrency) {
+      std::optional<std::int64_t> units = currency(stored);
+      if (!units) return args.Overflow();
+      return sqlite3_result_int64(context, *units);
+    }
+    std::optional<std::int64_t> result = integer(stored);
     if (result) return sqlite3_result_int64(context, *result);
   }
   std::optional<double> x = args.Number(0);
@@ -51,14 +69,44 @@ Maybe Magnitude(std::int64_t x) {
   return x < 0 ? -x : x;
 }
 
+constexpr std::int64_t kUnitsPerWhole = 10000;
+
+// Currency units to whole amounts: down (Int) or toward zero (Fix).
+Maybe FloorUnits(std::int64_t units) {
+  std::int64_t whole = units / kUnitsPerWhole;
+  if (units % kUnitsPerWhole < 0) --whole;
+  std::int64_t result = 0;
+  if (__builtin_mul_overflow(whole, kUnitsPerWhole, &result)) return std::nullopt;
+  return result;
+}
+Maybe TruncateUnits(std::int64_t units) { return units / kUnitsPerWhole * kUnitsPerWhole; }
+
+std::optional<Decimal> FloorDecimal(const Decimal& d) {
+  const Decimal whole = d.Truncated();
+  if (!d.negative() || Compare(whole, d) == 0) return whole;
+  return Decimal::Subtract(whole, Decimal::FromInteger(1));
+}
+std::optional<Decimal> TruncateDecimal(const Decimal& d) { return d.Truncated(); }
+std::optional<Decimal> DecimalMagnitude(const Decimal& d) { return d.negative() ? d.Negated() : d; }
+
 void Int(sqlite3_context* c, int n, sqlite3_value** v) {
-  KeepKind(c, n, v, Same, [](double x) { return std::floor(x); });
+  KeepKind(c, n, v, Same, FloorUnits, FloorDecimal, [](double x) { return std::floor(x); });
 }
 void Fix(sqlite3_context* c, int n, sqlite3_value** v) {
-  KeepKind(c, n, v, Same, [](double x) { return std::trunc(x); });
+  KeepKind(c, n, v, Same, TruncateUnits, TruncateDecimal, [](double x) { return std::trunc(x); });
 }
 void Abs(sqlite3_context* c, int n, sqlite3_value** v) {
-  KeepKind(c, n, v, Magnitude, [](double x) { return std::fabs(x); });
+  KeepKind(c, n, v, Magnitude, Magnitude, DecimalMagnitude, [](double x) { return std::fabs(x); });
+}
+
+// Currency units rounded half to even at `decimals` places (0 to 3).
+Maybe RoundUnits(std::int64_t units, int decimals) {
+  std::int64_t step = 1;
+  for (int i = decimals; i < 4; ++i) step *= 10;
+  const std::int64_t steps = DivideHalfEven(units, step);
+  std::int64_t result = 0;
+  if (__builtin_mul_overflow(steps, step, &result)) return std::nullopt;
+  return result;
 }
 
 // Rounds half to even at `decimals` places. The scaled number is seldom
@@ -91,8 +139,18 @@ void Round(sqlite3_context* context, int argc, sqlite3_value** argv) {
     decimals = static_cast<int>(*given);
   }
   if (args.IsNull(0)) return sqlite3_result_null(context);
+  if (const Value value = args.Read(0); value.type() == JetType::jetDecimal) {
+    const Decimal& d = value.AsDecimal();
+    if (decimals >= d.scale()) return SetResult(context, value);
+    return SetResult(context, Value::Decimal(*d.Rescaled(decimals)));  // fewer digits fit
+  }
   if (sqlite3_value_type(args.raw(0)) == SQLITE_INTEGER) {
-    return sqlite3_result_value(context, args.raw(0));
+    if (args.TypeOf(0) != JetType::jetCurrency || decimals >= 4) {
+      return sqlite3_result_value(context, args.raw(0));
+    }
+    std::optional<std::int64_t> units = RoundUnits(sqlite3_value_int64(args.raw(0)), decimals);
+    if (!units) return args.Overflow();
+    return sqlite3_result_int64(context, *units);
   }
   std::optional<double> x = args.Number(0);
   if (!x) return;

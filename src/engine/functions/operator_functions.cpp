@@ -11,11 +11,13 @@
 
 #include "engine/functions/function_args.h"
 #include "engine/functions/function_impl.h"
+#include "engine/functions/function_table.h"
 #include "engine/functions/like_pattern.h"
 #include "engine/functions/operator_rules.h"
 #include "engine/functions/operators.h"
 #include "engine/functions/value_pack.h"
 #include "engine/sql/operator_table.h"
+#include "engine/values/conversion.h"
 #include "engine/values/sqlite_value.h"
 #include "engine/values/text_form.h"
 
@@ -25,6 +27,12 @@ namespace {
 
 // The kind code of argument `i`: a JetType's number, or kPackKind.
 int KindCode(sqlite3_value* code) { return sqlite3_value_int(code); }
+
+// A value read as the kind of its code; a DECIMAL with the scale the code
+// carries (its field's), so that & joins 1.50, not 1.5.
+Value ReadWithScale(sqlite3_value* value, int code) {
+  return WithDecimalScale(ReadValue(value, TypeOfCode(code)), ScaleOfCode(code));
+}
 
 // The operands of jet_chain(operators, x1, ..., xn, k1, ..., kn) or
 // jet_pack(x1, ..., xn, k1, ..., kn) from `first` on, packs unpacked in
@@ -41,7 +49,7 @@ bool ReadOperands(sqlite3_context* context, int argc, sqlite3_value** argv, int 
     sqlite3_value* value = argv[first + i];
     const int code = KindCode(argv[first + n + i]);
     if (code != kPackKind) {
-      operands.push_back(ReadValue(value, TypeOfCode(code)));
+      operands.push_back(ReadWithScale(value, code));
       continue;
     }
     if (sqlite3_value_type(value) != SQLITE_BLOB ||
@@ -62,9 +70,20 @@ void ResultOf(sqlite3_context* context, const Result<Value>& result) {
   SetResult(context, result.value());
 }
 
+// The result as the SQL reads it: its value, or with `kindOnly` the type
+// code of its kind, for a result whose type the data decides and that
+// travels in its kind's form (a CURRENCY as ten-thousandths). A DECIMAL's
+// code carries `scale` (-1: none, it lists as its value).
+void ResultOf(sqlite3_context* context, const Result<Value>& result, bool kindOnly, int scale) {
+  if (!kindOnly || !result.ok()) return ResultOf(context, result);
+  sqlite3_result_int(context, ArgumentTypeCode(result.value().type(), scale));
+}
+
 // jet_chain(operators, x1, ..., xn, k1, ..., kn): x1 op1 x2 op2 ... xn,
 // applied left to right as Jet evaluates a chain of one precedence level,
 // each operand read as its kind ki (a pack's operands in their place).
+// jet_chain_kind, of the same arguments, answers the type code of its kind.
+template <bool kindOnly>
 void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
   std::vector<Value> operands;
   if (argc < 1 || !ReadOperands(context, argc, argv, 1, operands)) return;
@@ -73,17 +92,15 @@ void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (codes == nullptr || links + 1 != operands.size()) {
     return sqlite3_result_error(context, "Malformed operator chain.", -1);
   }
-  Value result = std::move(operands[0]);
-  for (std::size_t i = 0; i < links; ++i) {
+  Result<Value> result = std::move(operands[0]);
+  for (std::size_t i = 0; i < links && result.ok(); ++i) {
     ast::Op op = ast::Op::add;
     if (!sql::OpOfChainCode(static_cast<char>(codes[i]), op)) {
       return sqlite3_result_error(context, "Malformed operator chain.", -1);
     }
-    Result<Value> next = ApplyOperator(op, result, operands[i + 1]);
-    if (!next.ok()) return ResultOf(context, next);
-    result = std::move(next).value();
+    result = ApplyOperator(op, result.value(), operands[i + 1]);
   }
-  SetResult(context, result);
+  ResultOf(context, result, kindOnly, -1);
 }
 
 // jet_pack('', x1, ..., xn, k1, ..., kn): the operands as one pack
@@ -100,11 +117,43 @@ void Pack(sqlite3_context* context, int argc, sqlite3_value** argv) {
   sqlite3_result_blob64(context, pack.data(), pack.size(), SQLITE_TRANSIENT);
 }
 
-// jet_neg(x, k) and jet_not(x, k): unary minus and Not of x read as kind k.
-template <ast::Op op>
+// jet_neg(x, k) and jet_not(x, k): unary minus and Not of x read as kind k;
+// jet_neg_kind(x, k): the type code of the kind of -x, a DECIMAL's with the
+// scale of x's, as -x of a DECIMAL field keeps its field's.
+template <ast::Op op, bool kindOnly = false>
 void Unary(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (argc != 2) return sqlite3_result_error(context, "Malformed operator call.", -1);
-  ResultOf(context, ApplyUnaryOperator(op, ReadValue(argv[0], TypeOfCode(KindCode(argv[1])))));
+  const int code = KindCode(argv[1]);
+  ResultOf(context, ApplyUnaryOperator(op, ReadValue(argv[0], TypeOfCode(code))), kindOnly,
+           ScaleOfCode(code));
+}
+
+// jet_plain(x, k): x read as kind k; a CURRENCY or DECIMAL as its REAL
+// amount, any other value as it travels.
+void Plain(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc != 2) return sqlite3_result_error(context, "Malformed operator call.", -1);
+  const Value value = ReadValue(argv[0], TypeOfCode(KindCode(argv[1])));
+  if (value.type() == JetType::jetCurrency) {
+    return sqlite3_result_double(context, static_cast<double>(value.CurrencyUnits()) / 10000.0);
+  }
+  if (value.type() == JetType::jetDecimal) {
+    return sqlite3_result_double(context, value.AsDecimal().ToDouble());
+  }
+  sqlite3_result_value(context, argv[0]);
+}
+
+// jet_result_kind('Name', k1, ..., kn).
+void ResultKind(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  const unsigned char* name = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+  const FunctionInfo* info =
+      name == nullptr ? nullptr : FindFunction(reinterpret_cast<const char*>(name));
+  if (info == nullptr || info->resultType == nullptr) {
+    return sqlite3_result_int(context, static_cast<int>(JetType::jetVariant));
+  }
+  std::vector<JetType> kinds;
+  kinds.reserve(static_cast<std::size_t>(argc - 1));
+  for (int i = 1; i < argc; ++i) kinds.push_back(TypeOfCode(KindCode(argv[i])));
+  sqlite3_result_int(context, static_cast<int>(info->resultType(kinds)));
 }
 
 // jet_text(value, typeCode): the value's text form as its static type reads.
@@ -140,7 +189,11 @@ void Like(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 const FunctionImpl kOperators[] = {
     {.sqliteName = sql::kChainFunction,
-     .scalar = Chain,
+     .scalar = Chain<false>,
+     .operatorName = "chain",
+     .operatorArgCount = -1},
+    {.sqliteName = kChainKind,
+     .scalar = Chain<true>,
      .operatorName = "chain",
      .operatorArgCount = -1},
     {.sqliteName = kPack, .scalar = Pack, .operatorName = "chain", .operatorArgCount = -1},
@@ -148,10 +201,19 @@ const FunctionImpl kOperators[] = {
      .scalar = Unary<ast::Op::negate>,
      .operatorName = "-",
      .operatorArgCount = 2},
+    {.sqliteName = kNegateKind,
+     .scalar = Unary<ast::Op::negate, true>,
+     .operatorName = "-",
+     .operatorArgCount = 2},
     {.sqliteName = sql::OperatorOf(ast::Op::logicalNot).sqlFunction,
      .scalar = Unary<ast::Op::logicalNot>,
      .operatorName = "Not",
      .operatorArgCount = 2},
+    {.sqliteName = kPlain, .scalar = Plain, .operatorName = "=", .operatorArgCount = 2},
+    {.sqliteName = kResultKind,
+     .scalar = ResultKind,
+     .operatorName = "kind",
+     .operatorArgCount = -1},
     {.sqliteName = kText, .scalar = TextOf, .operatorName = "&", .operatorWithTypes = true},
     {.sqliteName = kLike, .scalar = Like, .operatorName = "Like"},
 };

@@ -51,6 +51,7 @@ Result<Value> NumberOperand(Op op, const Value& v) {
 double AsNumber(const Value& v) {
   if (IsIntegerType(v.type())) return static_cast<double>(v.AsInteger());
   if (v.type() == JetType::jetCurrency) return static_cast<double>(v.CurrencyUnits()) / 10000.0;
+  if (v.type() == JetType::jetDecimal) return v.AsDecimal().ToDouble();
   return v.AsDouble();
 }
 
@@ -70,9 +71,56 @@ std::int64_t UnitsOf(const Value& v) {
 // Below this magnitude a double rounds to a finite SINGLE.
 constexpr double kSingleLimit = 340282356779733661637539395458142568448.0;  // 2^128 - 2^103
 
-Result<Value> CurrencyResult(Op op, double amount) {
-  if (std::optional<std::int64_t> units = CurrencyUnitsOf(amount)) return Value::Currency(*units);
-  return Overflow(op);
+__extension__ using Wide = __int128;
+
+// The product of two CURRENCY amounts, exact: their counts of
+// ten-thousandths multiplied in 128 bits and rounded half to even to a
+// ten-thousandth; with an integer, the count times the integer.
+Result<Value> CurrencyProduct(const Value& a, const Value& b) {
+  const bool both = a.type() == JetType::jetCurrency && b.type() == JetType::jetCurrency;
+  if (!both) {
+    const std::int64_t units =
+        a.type() == JetType::jetCurrency ? a.CurrencyUnits() : b.CurrencyUnits();
+    const std::int64_t factor = a.type() == JetType::jetCurrency ? b.AsInteger() : a.AsInteger();
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(units, factor, &product)) return Overflow(Op::multiply);
+    return Value::Currency(product);
+  }
+  const Wide product = static_cast<Wide>(a.CurrencyUnits()) * b.CurrencyUnits();
+  Wide units = product / 10000;
+  const Wide rest = product % 10000;  // the product's sign
+  const Wide twice = rest < 0 ? -2 * rest : 2 * rest;
+  if (twice > 10000 || (twice == 10000 && units % 2 != 0)) units += rest < 0 ? -1 : 1;
+  if (units > std::numeric_limits<std::int64_t>::max() ||
+      units < std::numeric_limits<std::int64_t>::min()) {
+    return Overflow(Op::multiply);
+  }
+  return Value::Currency(static_cast<std::int64_t>(units));
+}
+
+// + - * / of numbers where one is a DECIMAL: exact while the result fits.
+Result<Value> DecimalArithmetic(Op op, const Value& a, const Value& b) {
+  std::optional<Decimal> x = DecimalOf(a);
+  std::optional<Decimal> y = DecimalOf(b);
+  if (!x || !y) return Overflow(op);
+  std::optional<Decimal> result;
+  switch (op) {
+    case Op::add:
+      result = Decimal::Add(*x, *y);
+      break;
+    case Op::subtract:
+      result = Decimal::Subtract(*x, *y);
+      break;
+    case Op::multiply:
+      result = Decimal::Multiply(*x, *y);
+      break;
+    default:
+      if (y->IsZero()) return Status::Semantic(kDivisionByZero);
+      result = Decimal::Divide(*x, *y);
+      break;
+  }
+  if (!result) return Overflow(op);
+  return Value::Decimal(*result);
 }
 
 // + - * of two numbers, in the type that Jet's rules give them.
@@ -83,7 +131,9 @@ Result<Value> Arithmetic(Op op, const Value& a, const Value& b) {
     const std::int64_t y = b.AsInteger();
     return IntegerResult(op == Op::add ? x + y : op == Op::subtract ? x - y : x * y);
   }
-  if (type == JetType::jetCurrency && op != Op::multiply) {
+  if (type == JetType::jetDecimal) return DecimalArithmetic(op, a, b);
+  if (type == JetType::jetCurrency && op == Op::multiply) return CurrencyProduct(a, b);
+  if (type == JetType::jetCurrency) {
     std::int64_t units = 0;
     const bool overflow = op == Op::add ? __builtin_add_overflow(UnitsOf(a), UnitsOf(b), &units)
                                         : __builtin_sub_overflow(UnitsOf(a), UnitsOf(b), &units);
@@ -94,8 +144,6 @@ Result<Value> Arithmetic(Op op, const Value& a, const Value& b) {
   const double y = AsNumber(b);
   const double result = op == Op::add ? x + y : op == Op::subtract ? x - y : x * y;
   switch (type) {
-    case JetType::jetCurrency:
-      return CurrencyResult(op, result);
     case JetType::jetSingle:
       if (!(std::fabs(result) < kSingleLimit)) return Overflow(op);
       return Value::Single(static_cast<float>(result));
@@ -144,6 +192,10 @@ Result<Value> IntegerDivision(Op op, const Value& a, const Value& b) {
 }
 
 Result<Value> RealOperation(Op op, const Value& a, const Value& b) {
+  // A quotient with a DECIMAL is a DECIMAL, to as many digits as it holds.
+  if (op == Op::divide && (a.type() == JetType::jetDecimal || b.type() == JetType::jetDecimal)) {
+    return DecimalArithmetic(op, a, b);
+  }
   const double x = AsNumber(a);
   const double y = AsNumber(b);
   double result = 0;
@@ -231,6 +283,8 @@ Result<Value> Negate(const Value& a) {
       return Value::Currency(-v.CurrencyUnits());
     case JetType::jetSingle:
       return Value::Single(static_cast<float>(-v.AsDouble()));
+    case JetType::jetDecimal:
+      return Value::Decimal(v.AsDecimal().Negated());
     case JetType::jetDateTime:
       if (!(-v.AsDouble() >= kMinDateSerial && -v.AsDouble() < kMaxDateSerial + 1e-6)) {
         return DateOverflow(Op::negate);

@@ -14,5 +14,18 @@ inline constexpr const char* kLike = "jet_like";  // jet_like(value, pattern): -
 // jet_pack(x1, ..., xn, k1, ..., kn): the operands of a long operator chain
 // as one pack for jet_chain (value_pack.h).
 inline constexpr const char* kPack = "jet_pack";
+// jet_chain_kind(operators, x1, ..., xn, k1, ..., kn) and jet_neg_kind(x, k):
+// the type code of the kind of what jet_chain and jet_neg answer for the same
+// arguments, beside a result whose type the data decides.
+inline constexpr const char* kChainKind = "jet_chain_kind";
+inline constexpr const char* kNegateKind = "jet_neg_kind";
+// jet_plain(x, k): x read as kind k, a CURRENCY or DECIMAL as its REAL
+// amount, any other value as it is; how a value whose type the data decides
+// is compared where no DECIMAL is.
+inline constexpr const char* kPlain = "jet_plain";
+// jet_result_kind('Name', k1, ..., kn): the type code of the kind of what the
+// Jet function Name answers for arguments of kinds k1 ... kn, by the same
+// rule that gives its static type; for a result whose type the data decides.
+inline constexpr const char* kResultKind = "jet_result_kind";
 
 }  // namespace engine::functions

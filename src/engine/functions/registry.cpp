@@ -102,8 +102,11 @@ const FunctionImpl* FindImpl(std::string_view sqliteName) {
 // A function of the table is registered once per allowed argument count, so
 // that SQLite itself refuses any other count; one without an upper limit
 // checks its count itself.
-Status RegisterTableFunction(sqlite3* db, const FunctionInfo& info, const StateHolder& state) {
-  const FunctionImpl* impl = FindImpl(info.sqliteName);
+// An aggregate's kind companion (FunctionInfo::kindCompanion) is registered
+// the same way, under its own name.
+Status RegisterTableFunction(sqlite3* db, const FunctionInfo& info, const StateHolder& state,
+                             std::string_view sqliteName) {
+  const FunctionImpl* impl = FindImpl(sqliteName);
   if (impl == nullptr) {
     return Status::Internal("Function " + std::string(info.jetName) + " has no implementation.");
   }
@@ -127,16 +130,22 @@ Status RegisterFunctions(sqlite3* db) {
   state->collator = std::move(collator.value());
 
   ENGINE_RETURN_IF_ERROR(RegisterCollation(db, state));
-  for (const FunctionImpl& impl : OperatorFunctions()) {
-    ENGINE_RETURN_IF_ERROR(RegisterOne(db, impl, state, impl.operatorName, impl.operatorWithTypes,
-                                       true, impl.operatorArgCount));
+  for (auto group : {OperatorFunctions(), DecimalForms()}) {
+    for (const FunctionImpl& impl : group) {
+      ENGINE_RETURN_IF_ERROR(RegisterOne(db, impl, state, impl.operatorName, impl.operatorWithTypes,
+                                         true, impl.operatorArgCount));
+    }
   }
   for (const FunctionImpl& impl : InternalFunctions()) {
     ENGINE_RETURN_IF_ERROR(
         RegisterOne(db, impl, state, impl.operatorName, false, false, impl.operatorArgCount));
   }
   for (const FunctionInfo& info : AllFunctions()) {
-    ENGINE_RETURN_IF_ERROR(RegisterTableFunction(db, info, state));
+    ENGINE_RETURN_IF_ERROR(RegisterTableFunction(db, info, state, info.sqliteName));
+    if (info.kindCompanion) {
+      const std::string companion = std::string(info.sqliteName) + std::string(kKindSuffix);
+      ENGINE_RETURN_IF_ERROR(RegisterTableFunction(db, info, state, companion));
+    }
   }
   return Status::Ok();
 }

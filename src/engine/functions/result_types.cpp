@@ -65,7 +65,7 @@ JetType SumType(ArgTypes args) {
   if (args.empty()) return JetType::jetVariant;
   JetType t = args[0];
   if (IsIntegerType(t) || t == JetType::jetVariant) return JetType::jetVariant;
-  if (t == JetType::jetCurrency) return JetType::jetCurrency;
+  if (t == JetType::jetCurrency || t == JetType::jetDecimal) return t;
   return JetType::jetDouble;
 }
 
@@ -86,7 +86,12 @@ JetType ArithmeticType(ast::Op op, JetType a, JetType b) {
 }
 
 JetType AvgType(ArgTypes args) {
-  if (!args.empty() && args[0] == JetType::jetCurrency) return JetType::jetCurrency;
+  // The mean of values whose type the data decides takes the kind of their
+  // total (a CURRENCY's is one).
+  if (!args.empty() && (args[0] == JetType::jetCurrency || args[0] == JetType::jetDecimal ||
+                        args[0] == JetType::jetVariant)) {
+    return args[0];
+  }
   return JetType::jetDouble;
 }
 

@@ -46,9 +46,9 @@ JetType ChooseType(ArgTypes args);
 // Nz: the choice type of the value and the replacement ("" when omitted).
 JetType NzType(ArgTypes args);
 // Sum: jetVariant for integers (LONG while the total fits, DOUBLE beyond),
-// CURRENCY for currency, DOUBLE otherwise.
+// CURRENCY for currency, DECIMAL for decimals, DOUBLE otherwise.
 JetType SumType(ArgTypes args);
-// Avg: CURRENCY for currency, DOUBLE otherwise.
+// Avg: CURRENCY for currency, DECIMAL for decimals, DOUBLE otherwise.
 JetType AvgType(ArgTypes args);
 
 // The result type of + - * for operands of these types (not two texts under

@@ -9,7 +9,7 @@ namespace {
 
 // Each value: its JetType (one byte), then its payload by the kind of data
 // the type holds: 8 bytes of an integer or a double, or a 4-byte length and
-// the bytes of a text or blob.
+// the bytes of a text or blob (of a DECIMAL: its storage key).
 enum class Payload : std::uint8_t { none, integer, real, bytes };
 
 Payload PayloadOf(JetType type) {
@@ -110,6 +110,11 @@ bool ReadOne(PackReader& reader, std::vector<Value>& values) {
       if (!reader.Bytes(bytes)) return false;
       if (type == JetType::jetText) {
         values.push_back(Value::Text(std::move(bytes)));
+      } else if (type == JetType::jetDecimal) {
+        const Value::Bytes key(bytes.begin(), bytes.end());
+        std::optional<Decimal> d = Decimal::FromKey(key);
+        if (!d) return false;
+        values.push_back(Value::Decimal(*d));
       } else if (type == JetType::jetMemo) {
         values.push_back(Value::Memo(std::move(bytes)));
       } else {
@@ -142,6 +147,10 @@ void AppendToPack(std::string& pack, const Value& value) {
       if (IsTextType(value.type())) {
         AppendRaw(pack, static_cast<std::uint32_t>(value.AsText().size()));
         pack += value.AsText();
+      } else if (value.type() == JetType::jetDecimal) {
+        const auto key = value.AsDecimal().Key();  // its number, not its scale
+        AppendRaw(pack, static_cast<std::uint32_t>(key.size()));
+        pack.append(key.begin(), key.end());
       } else {
         const Value::Bytes& bytes = value.AsBytes();
         AppendRaw(pack, static_cast<std::uint32_t>(bytes.size()));

@@ -117,6 +117,9 @@ void WireWriter::Put(const Value& value) {
     case JetType::jetMemo:
       Text(value.AsText());
       return;
+    case JetType::jetDecimal:
+      Text(value.AsDecimal().Text());  // exact, with its scale
+      return;
     case JetType::jetBinary:
     case JetType::jetLongBinary:
     case JetType::jetGuid: {
@@ -224,6 +227,11 @@ Value WireReader::GetValue() {
       return Value::Text(Text());
     case JetType::jetMemo:
       return Value::Memo(Text());
+    case JetType::jetDecimal: {
+      const std::optional<Decimal> d = Decimal::Parse(Text());
+      if (!d) break;
+      return Value::Decimal(*d);
+    }
     case JetType::jetBinary:
     case JetType::jetLongBinary:
     case JetType::jetGuid: {

@@ -191,6 +191,10 @@ struct TypeSpec {
   int size = 0;
   bool hasSize = false;  // (n) was written
   std::string keyword;   // the type name as written ("VARCHAR")
+  // DECIMAL (and NUMERIC): the precision and scale written, or Jet's
+  // defaults DECIMAL(18, 0); kept as written for the executor to check.
+  int precision = 0;
+  int scale = 0;
 };
 
 enum class ConstraintKind { primaryKey, unique, notNull, references, foreignKey };

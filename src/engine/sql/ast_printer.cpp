@@ -188,6 +188,7 @@ class Printer {
         out += "{guid " + GuidText(value.AsBytes()) + "}";
         return;
       case JetType::jetCurrency:
+      case JetType::jetDecimal:
       case JetType::jetBinary:
       case JetType::jetLongBinary:
         out += VariantText(value);
@@ -469,6 +470,9 @@ class Printer {
       out += JetTypeName(type.type);
     }
     if (type.hasSize || type.size != 0) out += "(" + std::to_string(type.size) + ")";
+    if (type.type == JetType::jetDecimal && !type.valueType) {
+      out += "(" + std::to_string(type.precision) + ", " + std::to_string(type.scale) + ")";
+    }
   }
 
   void ConstraintText(const Constraint& constraint) {

@@ -95,6 +95,7 @@ class SqlParser {
   bool ParseCreateTable(ast::CreateTable& table);
   bool ParseColumn(ast::ColumnDef& column);
   bool ParseType(ast::TypeSpec& type);
+  bool ParseDecimalParts(ast::TypeSpec& type);
   bool ParseColumnConstraint(ast::Constraint& constraint);
   bool ParseTableConstraint(ast::Constraint& constraint);
   bool ParseCreateIndex(ast::CreateIndex& index);

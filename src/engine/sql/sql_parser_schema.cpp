@@ -15,7 +15,8 @@ struct TypeName {
   JetType type;
   bool counter = false;
   bool valueType = false;
-  bool sized = false;  // takes (n)
+  bool sized = false;    // takes (n)
+  bool decimal = false;  // takes (precision [, scale])
 };
 
 constexpr std::array kTypeNames = {
@@ -31,6 +32,8 @@ constexpr std::array kTypeNames = {
     TypeName{"CURRENCY", JetType::jetCurrency},
     TypeName{"DATE", JetType::jetDateTime},
     TypeName{"DATETIME", JetType::jetDateTime},
+    TypeName{"DEC", JetType::jetDecimal, false, false, false, true},
+    TypeName{"DECIMAL", JetType::jetDecimal, false, false, false, true},
     TypeName{"DOUBLE", JetType::jetDouble},
     TypeName{"FLOAT", JetType::jetDouble},
     TypeName{"FLOAT4", JetType::jetSingle},
@@ -53,7 +56,7 @@ constexpr std::array kTypeNames = {
     TypeName{"MONEY", JetType::jetCurrency},
     TypeName{"NOTE", JetType::jetMemo},
     TypeName{"NUMBER", JetType::jetDouble},
-    TypeName{"NUMERIC", JetType::jetDouble},
+    TypeName{"NUMERIC", JetType::jetDecimal, false, false, false, true},
     TypeName{"OLEOBJECT", JetType::jetLongBinary},
     TypeName{"REAL", JetType::jetSingle},
     TypeName{"SHORT", JetType::jetShort},
@@ -71,6 +74,16 @@ constexpr std::array kTypeNames = {
 
 // The size a TEXT or BINARY field has when none is written.
 constexpr int kDefaultSize = 255;
+// Jet's DECIMAL without a precision: DECIMAL(18, 0).
+constexpr int kDefaultPrecision = 18;
+
+// A size written in a type: one too large for an int is kept as INT_MAX,
+// which no field type accepts.
+int NumberOfSize(std::string_view digits) {
+  long long size = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+  return (error == std::errc() && size <= INT_MAX) ? static_cast<int>(size) : INT_MAX;
+}
 
 const TypeName* FindTypeName(std::string_view word) {
   for (const TypeName& entry : kTypeNames) {
@@ -158,17 +171,31 @@ bool SqlParser::ParseType(ast::TypeSpec& type) {
   type.valueType = entry->valueType;
   type.keyword.assign(Text(Peek()));
   Advance();
+  if (entry->decimal) return ParseDecimalParts(type);
   if (!entry->sized) return true;
   type.size = kDefaultSize;
   if (!Accept(SqlTokenKind::leftpT)) return true;
   if (Kind() != SqlTokenKind::integerT) return FailNear();
   std::string_view digits = Text(Peek());
-  long long size = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
-  // A size too large for an int is kept as INT_MAX, which no field type accepts.
-  type.size = (error == std::errc() && size <= INT_MAX) ? static_cast<int>(size) : INT_MAX;
+  type.size = NumberOfSize(digits);
   type.hasSize = true;
   Advance();
+  return Expect(SqlTokenKind::rightpT);
+}
+
+// DECIMAL [(precision [, scale])].
+bool SqlParser::ParseDecimalParts(ast::TypeSpec& type) {
+  type.precision = kDefaultPrecision;
+  type.scale = 0;
+  if (!Accept(SqlTokenKind::leftpT)) return true;
+  if (Kind() != SqlTokenKind::integerT) return FailNear();
+  type.precision = NumberOfSize(Text(Peek()));
+  Advance();
+  if (Accept(SqlTokenKind::commaT)) {
+    if (Kind() != SqlTokenKind::integerT) return FailNear();
+    type.scale = NumberOfSize(Text(Peek()));
+    Advance();
+  }
   return Expect(SqlTokenKind::rightpT);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/functions/registry.h"
 #include "engine/sql/ast_printer.h"
 #include "engine/translate/expression_translator.h"
+#include "engine/translate/value_forms.h"
 #include "engine/values/text_form.h"
 
 namespace engine::translate {
@@ -70,6 +71,10 @@ Result<std::vector<CrosstabColumn>> TranslateCrosstabColumns(const ast::Transfor
   auto pivot = TranslateExpression(*transform.pivot, scope, context);
   context.RestoreSelectState(saved);
   if (!pivot.ok()) return pivot.status();
+  // A pivot whose type the data decides pivots on its plain values (a
+  // CURRENCY's amount, not its count of ten-thousandths).
+  pivot->sql = InForm(pivot->sql, pivot->type, pivot->type, pivot->kind);
+  pivot->kind.clear();
 
   std::vector<Value> values;
   if (transform.pivotIn.empty()) {
@@ -98,7 +103,15 @@ Result<std::vector<CrosstabColumn>> TranslateCrosstabColumns(const ast::Transfor
       if (IsTextType(pivot->type) || IsTextType(value.type())) {
         parameter += std::string(" COLLATE ") + functions::kGeneralCollation;
       }
-      filter = pivot->sql + " = " + parameter;
+      // An IN list's number and the pivot in the one form in which they compare.
+      const JetType types[] = {pivot->type, value.type()};
+      const JetType form = ComparisonForm(types);
+      if (form != JetType::jetVariant) {
+        filter =
+            InForm(pivot->sql, pivot->type, form) + " = " + InForm(parameter, value.type(), form);
+      } else {
+        filter = pivot->sql + " = " + parameter;
+      }
     }
     context.aggregateFilter = filter;
     context.aggregatesAllowed = true;

@@ -18,6 +18,7 @@
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/translate/query_translator.h"
 #include "engine/translate/type_rules.h"
+#include "engine/translate/value_forms.h"
 
 namespace engine::translate {
 
@@ -35,12 +36,13 @@ enum class Form { value, truth, boolValue };
 struct Operand {
   Operand() = default;
   Operand(std::string sqlText, JetType jetType, Form how, std::string firstUngrouped,
-          std::string kindSql = {})
+          std::string kindSql = {}, int decimalScale = -1)
       : sql(std::move(sqlText)),
         type(jetType),
         form(how),
         ungrouped(std::move(firstUngrouped)),
-        kind(std::move(kindSql)) {}
+        kind(std::move(kindSql)),
+        scale(decimalScale) {}
 
   std::string sql;
   JetType type = JetType::jetVariant;
@@ -52,6 +54,7 @@ struct Operand {
   // JetType's number) row by row, as the branch that chose the value has it;
   // empty when the kind is not known (the storage class then decides).
   std::string kind;
+  int scale = -1;  // a DECIMAL's scale when known (a field's); -1: the value's own
 };
 
 bool TruthLike(const Operand& o) { return o.form != Form::value; }
@@ -78,6 +81,32 @@ std::string FirstUngroupedOf(const std::vector<Operand>& operands) {
 
 std::string TypeCode(JetType type) { return std::to_string(static_cast<int>(type)); }
 
+// The value for a function that reads numbers as they are (no types): a
+// CURRENCY or DECIMAL as its REAL amount.
+std::string Plain(const Operand& o) {
+  return InForm(AsValue(o), o.type, JetType::jetDouble, o.kind);
+}
+
+// The operand's value where a value of type `to` stands: in that type's form,
+// unless `to` is jetVariant and each value's kind goes beside it, which then
+// tells how to read the value in its own form.
+std::string InFormOf(const Operand& o, JetType to, bool kindsGiven) {
+  if (to == JetType::jetVariant && kindsGiven) return AsValue(o);
+  return InForm(AsValue(o), o.type, to);
+}
+
+// The operands' values in the one form in which they compare.
+std::vector<std::string> Compared(std::span<const Operand* const> operands) {
+  std::vector<JetType> types;
+  types.reserve(operands.size());
+  for (const Operand* o : operands) types.push_back(o->type);
+  const JetType form = ComparisonForm(types);
+  std::vector<std::string> sql;
+  sql.reserve(operands.size());
+  for (const Operand* o : operands) sql.push_back(InForm(AsValue(*o), o->type, form, o->kind));
+  return sql;
+}
+
 // An IIf call that the translator may join to the CASE of the IIf around it.
 bool IsThreeArgumentIIf(const ast::Expr& expr) {
   if (expr.kind != ast::ExprKind::call || expr.args.size() != 3) return false;
@@ -94,14 +123,34 @@ bool Deterministic(const std::string& sql) {
 }
 
 // The SQL of the operand's kind, as the functions that take type codes read
-// it: its JetType's number, or the SQL that finds it row by row.
-std::string KindSql(const Operand& o) { return o.kind.empty() ? TypeCode(o.type) : o.kind; }
+// it: its JetType's number (with a DECIMAL's known scale, jet_type.h), or the
+// SQL that finds it row by row.
+std::string KindSql(const Operand& o) {
+  if (!o.kind.empty()) return o.kind;
+  return std::to_string(ArgumentTypeCode(o.type, o.scale));
+}
 
 // The operand as text for LIKE: a text as it is, any other value in the text
 // form of its kind.
 std::string TextOperand(const Operand& o) {
   if (IsTextType(o.type) || o.type == JetType::jetNull) return o.sql;
   return std::string(functions::kText) + "(" + AsValue(o) + ", " + KindSql(o) + ")";
+}
+
+// The most SQL one expression may take written out. A value whose type the
+// data decides goes with the SQL of its kind, and where its kind must be
+// known (compared with a CURRENCY, in a chain) both are written out, so each
+// level of such values nested in each other may double the SQL; the bound
+// keeps a statement's translation within what SQLite prepares at once, far
+// above anything a statement of Jet's size needs otherwise.
+constexpr std::size_t kMaxExpressionSql = std::size_t{4} << 20;
+
+Status TooLong() {
+  return Status::Syntax(
+      "The statement is too complex: written out for the database file, one of its expressions "
+      "would take more than " +
+      std::to_string(kMaxExpressionSql) +
+      " characters; nest fewer values whose type the data decides in each other.");
 }
 
 Status Mismatch(const ast::Expr& expr, JetType a, JetType b) {
@@ -146,6 +195,7 @@ class ExpressionTranslator {
   Result<std::vector<Operand>> Operands(const std::vector<ast::ExprPtr>& args, std::size_t from);
   Result<TranslatedQuery> SubqueryOf(const ast::Expr& expr);
   Result<TranslatedQuery> OneFieldQuery(const ast::Expr& expr);
+  std::string ComparedWithField(const Operand& operand, TranslatedQuery& query);
   std::string Filter() const {
     return context_.aggregateFilter.empty() ? ""
                                             : " FILTER (WHERE " + context_.aggregateFilter + ")";
@@ -281,6 +331,7 @@ Result<Operand> ExpressionTranslator::Translate(const ast::Expr& expr) {
     return Status::Internal("Unknown expression kind.");
   }();
   if (!result.ok()) return result;
+  if (result->sql.size() + result->kind.size() > kMaxExpressionSql) return TooLong();
   return Grouped(std::move(result).value());
 }
 
@@ -352,7 +403,8 @@ Result<Operand> ExpressionTranslator::Name(const ast::Expr& expr) {
                   resolved->column->type,
                   resolved->column->type == JetType::jetBit ? Form::boolValue : Form::value,
                   {},
-                  {}};
+                  {},
+                  resolved->column->scale};
   if (!resolved->column->kindSqlName.empty()) {
     operand.kind = QuoteIdentifier(resolved->source->sqlAlias) + "." +
                    QuoteIdentifier(resolved->column->kindSqlName);
@@ -389,9 +441,17 @@ Result<Operand> ExpressionTranslator::Unary(const ast::Expr& expr) {
   Operand a = std::move(operand).value();
   const std::string function(sql::OperatorOf(expr.op).sqlFunction);
   switch (expr.op) {
-    case ast::Op::negate:
-      return Operand{function + "(" + AsValue(a) + ", " + KindSql(a) + ")", NegateType(a.type),
-                     Form::value, a.ungrouped};
+    case ast::Op::negate: {
+      // A DECIMAL's negation keeps its scale; one whose type the data
+      // decides goes with the kind of its result.
+      const std::string arguments = "(" + AsValue(a) + ", " + KindSql(a) + ")";
+      Operand negated{function + arguments, NegateType(a.type), Form::value, a.ungrouped};
+      if (negated.type == JetType::jetDecimal) negated.scale = a.scale;
+      if (negated.type == JetType::jetVariant && !a.kind.empty()) {
+        negated.kind = functions::kNegateKind + arguments;
+      }
+      return negated;
+    }
     case ast::Op::logicalNot:
       if (TruthLike(a))
         return Operand{"(NOT " + a.sql + ")", JetType::jetLong, Form::truth, a.ungrouped};
@@ -435,10 +495,12 @@ Result<Operand> ExpressionTranslator::Binary(const ast::Expr& expr) {
 Result<Operand> ExpressionTranslator::Comparison(const ast::Expr& expr, ast::Op op,
                                                  const Operand& a, const Operand& b) {
   if (!Comparable(a.type, b.type)) return Mismatch(expr, a.type, b.type);
-  std::string right = AsValue(b);
+  const Operand* pair[] = {&a, &b};
+  std::vector<std::string> values = Compared(pair);
+  std::string right = values[1];
   if (IsTextType(a.type) || IsTextType(b.type)) right = Collated(right);
   return Operand{
-      "(" + AsValue(a) + " " + std::string(sql::OperatorOf(op).sqlInfix) + " " + right + ")",
+      "(" + values[0] + " " + std::string(sql::OperatorOf(op).sqlInfix) + " " + right + ")",
       JetType::jetLong, Form::truth, FirstUngrouped(a.ungrouped, b.ungrouped)};
 }
 
@@ -475,8 +537,11 @@ JetType LinkType(ast::Op op, JetType a, JetType b) {
     case ast::Op::subtract:
     case ast::Op::multiply:
       return functions::ArithmeticType(op, a, b);
-    case ast::Op::power:
     case ast::Op::divide:
+      // A quotient with a DECIMAL is a DECIMAL (the Variant's rule); others DOUBLE.
+      if (a == JetType::jetDecimal || b == JetType::jetDecimal) return JetType::jetDecimal;
+      return JetType::jetDouble;
+    case ast::Op::power:
       return JetType::jetDouble;
     default:  // \, Mod and the logical operators
       return JetType::jetLong;
@@ -552,9 +617,16 @@ Result<Operand> ExpressionTranslator::Fold(const ast::Expr& expr,
     }
     items.emplace_back(AsValue(args[i]), KindSql(args[i]));
   }
-  return Operand{std::string(sql::kChainFunction) + "('" + codes + "', " +
-                     FoldArguments(std::move(items)) + ")",
-                 type, Form::value, FirstUngroupedOf(args)};
+  const std::string arguments = "('" + codes + "', " + FoldArguments(std::move(items)) + ")";
+  Operand result{std::string(sql::kChainFunction) + arguments, type, Form::value,
+                 FirstUngroupedOf(args)};
+  // A result whose type the data decides (a CURRENCY chosen by IIf, plus one)
+  // goes with its kind, found by the same chain; unless asking again may
+  // answer differently (Rnd).
+  if (type == JetType::jetVariant && Deterministic(result.sql)) {
+    result.kind = functions::kChainKind + arguments;
+  }
+  return result;
 }
 
 Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
@@ -596,24 +668,57 @@ Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
 
   std::vector<JetType> types;
   std::string ungrouped;
-  std::string sql = std::string(info->sqliteName) + "(";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) sql += ", ";
-    sql += AsValue(args[i]);
-    types.push_back(args[i].type);
-    ungrouped = FirstUngrouped(ungrouped, args[i].ungrouped);
+  for (const Operand& arg : args) {
+    types.push_back(arg.type);
+    ungrouped = FirstUngrouped(ungrouped, arg.ungrouped);
   }
-  if (info->wantsArgTypes) {
-    for (const Operand& arg : args) sql += ", " + KindSql(arg);
-  }
-  sql += ")";
-  if (info->aggregate) sql += Filter();
   JetType type =
       info->resultType != nullptr ? info->resultType(std::span(types)) : JetType::jetVariant;
+  std::string kind = type == JetType::jetVariant ? ChosenKind(*info, args) : std::string();
+  bool kindedArgument = false;
+  for (const Operand& arg : args) kindedArgument = kindedArgument || !arg.kind.empty();
+  if (type == JetType::jetVariant && kind.empty() && kindedArgument && !info->aggregate) {
+    // The result's kind follows from its arguments' kinds (Int of a
+    // CURRENCY is one), as its static type from their types.
+    kind = std::string(functions::kResultKind) + "('" + std::string(info->jetName) + "'";
+    for (const Operand& arg : args) kind += ", " + KindSql(arg);
+    kind += ")";
+  }
+  // A function that takes types reads CURRENCY and DECIMAL in their own
+  // forms; one that answers an argument as it is (Nz, Choose) gets its
+  // arguments in the form of its result; any other, their amounts.
+  std::string arguments = "(";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) arguments += ", ";
+    if (info->wantsArgTypes) {
+      arguments += AsValue(args[i]);
+    } else if (info->resultArgsFrom >= 0 && i >= static_cast<std::size_t>(info->resultArgsFrom)) {
+      arguments += InFormOf(args[i], type, !kind.empty());
+    } else {
+      arguments += Plain(args[i]);
+    }
+  }
+  if (info->wantsArgTypes) {
+    for (const Operand& arg : args) arguments += ", " + KindSql(arg);
+  }
+  arguments += ")";
+  if (info->aggregate) arguments += Filter();
+  std::string sql = std::string(info->sqliteName) + arguments;
+  // An aggregate of values whose type the data decides (Sum(Nz(c, 0)))
+  // goes with the kind of its result, found by its companion.
+  if (type == JetType::jetVariant && info->kindCompanion && !args.empty() &&
+      !args[0].kind.empty()) {
+    kind = std::string(info->sqliteName) + std::string(functions::kKindSuffix) + arguments;
+  }
   if (info->aggregate) ungrouped.clear();
-  Operand result{sql, type, Form::value, ungrouped, {}};
-  if (type == JetType::jetVariant) result.kind = ChosenKind(*info, args);
-  return result;
+  // Min, Max, First, Last and Sum of a DECIMAL field keep its scale, as Abs does.
+  int scale = -1;
+  if (type == JetType::jetDecimal && !args.empty() && args[0].type == JetType::jetDecimal &&
+      (info->resultType == functions::SameAsFirst || info->resultType == functions::SumType ||
+       SameName(info->jetName, "Abs"))) {
+    scale = args[0].scale;
+  }
+  return Operand{sql, type, Form::value, ungrouped, std::move(kind), scale};
 }
 
 // The kind of the value that Choose or Nz hands out, found as the function
@@ -690,14 +795,31 @@ Result<Operand> ExpressionTranslator::Conditional(const ast::Expr& expr, bool ii
     if (otherwise) sql += " ELSE " + part(*otherwise);
     return sql + " END)";
   };
-  Operand result{
-      choose([](const Operand& o) { return AsValue(o); }), type, Form::value, ungrouped, {}};
   // A condition that may answer differently when asked again (Rnd) could
   // give the kind of another branch than the value's: such a value keeps the
   // kind of its storage.
-  if (type == JetType::jetVariant && deterministic) {
-    result.kind = choose([](const Operand& o) { return KindSql(o); });
-  }
+  const bool kinds = type == JetType::jetVariant && deterministic;
+  // Each branch in the form of the result (a LONG beside a CURRENCY as
+  // ten-thousandths), or in its own beside its kind.
+  Operand result{choose([&](const Operand& o) { return InFormOf(o, type, kinds); }),
+                 type,
+                 Form::value,
+                 ungrouped,
+                 {}};
+  if (kinds) result.kind = choose([](const Operand& o) { return KindSql(o); });
+  // DECIMAL branches of one scale keep it (a field's, chosen or not).
+  std::optional<int> shared;
+  auto share = [&](const Operand& value) {
+    if (value.type == JetType::jetNull) return;
+    if (value.type != JetType::jetDecimal || (shared && *shared != value.scale)) {
+      shared = -1;
+    } else if (!shared) {
+      shared = value.scale;
+    }
+  };
+  for (const auto& [condition, value] : branches) share(value);
+  if (otherwise) share(*otherwise);
+  if (type == JetType::jetDecimal) result.scale = shared.value_or(-1);
   return result;
 }
 
@@ -705,6 +827,10 @@ Result<Operand> ExpressionTranslator::InList(const ast::Expr& expr) {
   auto operands = Operands(expr.args, 0);
   if (!operands.ok()) return operands.status();
   const std::vector<Operand>& args = *operands;
+  std::vector<const Operand*> all;
+  all.reserve(args.size());
+  for (const Operand& arg : args) all.push_back(&arg);
+  const std::vector<std::string> values = Compared(all);
   bool text = false;
   std::string ungrouped = args[0].ungrouped;
   std::string list;
@@ -712,10 +838,10 @@ Result<Operand> ExpressionTranslator::InList(const ast::Expr& expr) {
     if (!Comparable(args[0].type, args[i].type)) return Mismatch(expr, args[0].type, args[i].type);
     text = text || IsTextType(args[i].type);
     if (i > 1) list += ", ";
-    list += AsValue(args[i]);
+    list += values[i];
     ungrouped = FirstUngrouped(ungrouped, args[i].ungrouped);
   }
-  std::string value = AsValue(args[0]);
+  std::string value = values[0];
   if (text || IsTextType(args[0].type)) value = Collated(value);
   return Operand{"(" + value + (expr.negated ? " NOT IN (" : " IN (") + list + "))",
                  JetType::jetLong, Form::truth, ungrouped};
@@ -728,12 +854,14 @@ Result<Operand> ExpressionTranslator::Between(const ast::Expr& expr) {
   for (std::size_t i = 1; i < 3; ++i) {
     if (!Comparable(args[0].type, args[i].type)) return Mismatch(expr, args[0].type, args[i].type);
   }
-  std::string value = AsValue(args[0]);
+  const Operand* three[] = {&args[0], &args[1], &args[2]};
+  const std::vector<std::string> values = Compared(three);
+  std::string value = values[0];
   if (IsTextType(args[0].type) || IsTextType(args[1].type) || IsTextType(args[2].type)) {
     value = Collated(value);
   }
-  std::string low = AsValue(args[1]);
-  std::string high = AsValue(args[2]);
+  const std::string& low = values[1];
+  const std::string& high = values[2];
   // Jet takes the bounds in either order.
   std::string sql = "((" + value + " BETWEEN " + low + " AND " + high + ") OR (" + value +
                     " BETWEEN " + high + " AND " + low + "))";
@@ -789,18 +917,50 @@ Result<TranslatedQuery> ExpressionTranslator::OneFieldQuery(const ast::Expr& exp
   return query;
 }
 
+// The operand and the one field of a subquery in the one form in which they
+// compare: answers the operand's SQL, and wraps the query when its field
+// changes form.
+std::string ExpressionTranslator::ComparedWithField(const Operand& operand,
+                                                    TranslatedQuery& query) {
+  ResultField& field = query.fields[0];
+  const JetType types[] = {operand.type, field.type};
+  const JetType form = ComparisonForm(types);
+  if (form == JetType::jetVariant && operand.kind.empty() && field.kindSqlName.empty()) {
+    return AsValue(operand);
+  }
+  const std::string alias = QuoteIdentifier(context_.NewAlias());
+  const std::string column = alias + "." + QuoteIdentifier(field.sqlName);
+  const std::string fieldKind =
+      field.kindSqlName.empty() ? "" : alias + "." + QuoteIdentifier(field.kindSqlName);
+  const std::string converted = InForm(column, field.type, form, fieldKind);
+  if (converted != column) {
+    query.sql = "SELECT " + converted + " AS " + QuoteIdentifier(field.sqlName) + " FROM (" +
+                query.sql + ") AS " + alias;
+  }
+  return InForm(AsValue(operand), operand.type, form, operand.kind);
+}
+
 // The value of a subquery's one record; more than one record fails the
-// statement, as in Jet.
+// statement, as in Jet. A value whose type the data decides comes in its
+// plain form (a CURRENCY as its amount), read by its storage class: its
+// kind would take the subquery a second time.
 Result<Operand> ExpressionTranslator::Subquery(const ast::Expr& expr) {
   auto query = OneFieldQuery(expr);
   if (!query.ok()) return query.status();
   std::string alias = QuoteIdentifier(context_.NewAlias());
-  return Operand{"(SELECT " + std::string(functions::kSingleRecord) + "(" + alias + "." +
-                     QuoteIdentifier(query->fields[0].sqlName) + ") FROM (SELECT * FROM (" +
-                     query->sql + ") LIMIT 2) AS " + alias + ")",
+  const ResultField& field = query->fields[0];
+  const std::string column = alias + "." + QuoteIdentifier(field.sqlName);
+  const std::string value = field.kindSqlName.empty()
+                                ? column
+                                : InForm(column, field.type, field.type,
+                                         alias + "." + QuoteIdentifier(field.kindSqlName));
+  return Operand{"(SELECT " + std::string(functions::kSingleRecord) + "(" + value +
+                     ") FROM (SELECT * FROM (" + query->sql + ") LIMIT 2) AS " + alias + ")",
                  query->fields[0].type,
                  Form::value,
-                 {}};
+                 {},
+                 {},
+                 query->fields[0].scale};
 }
 
 Result<Operand> ExpressionTranslator::Exists(const ast::Expr& expr) {
@@ -819,7 +979,7 @@ Result<Operand> ExpressionTranslator::InSubquery(const ast::Expr& expr) {
   if (!query.ok()) return query.status();
   JetType fieldType = query->fields[0].type;
   if (!Comparable(operand->type, fieldType)) return Mismatch(expr, operand->type, fieldType);
-  std::string value = AsValue(*operand);
+  std::string value = ComparedWithField(*operand, *query);
   if (IsTextType(operand->type) || IsTextType(fieldType)) value = Collated(value);
   return Operand{"(" + value + (expr.negated ? " NOT IN (" : " IN (") + query->sql + "))",
                  JetType::jetLong, Form::truth, operand->ungrouped};
@@ -836,10 +996,11 @@ Result<Operand> ExpressionTranslator::Quantified(const ast::Expr& expr) {
   JetType fieldType = query->fields[0].type;
   if (!Comparable(operand->type, fieldType)) return Mismatch(expr, operand->type, fieldType);
   bool text = IsTextType(operand->type) || IsTextType(fieldType);
+  std::string value = ComparedWithField(*operand, *query);
   std::string sql =
       ContainsAggregate(*expr.args[0])
-          ? QuantifiedByBounds(expr, AsValue(*operand), query->sql, query->fields[0].sqlName, text)
-          : QuantifiedByExists(expr, AsValue(*operand), query->sql, query->fields[0].sqlName, text);
+          ? QuantifiedByBounds(expr, value, query->sql, query->fields[0].sqlName, text)
+          : QuantifiedByExists(expr, value, query->sql, query->fields[0].sqlName, text);
   return Operand{sql, JetType::jetLong, Form::truth, operand->ungrouped};
 }
 
@@ -914,7 +1075,7 @@ Result<TypedSql> TranslateExpression(const ast::Expr& expr, const Scope& scope,
   auto operand = translator.Translate(expr);
   if (!operand.ok()) return operand.status();
   ENGINE_RETURN_IF_ERROR(translator.CheckGrouped(*operand));
-  return TypedSql{AsValue(*operand), operand->type, false, operand->kind};
+  return TypedSql{AsValue(*operand), operand->type, false, operand->kind, operand->scale};
 }
 
 Result<std::string> TranslateCondition(const ast::Expr& expr, const Scope& scope,

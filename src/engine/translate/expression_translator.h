@@ -28,6 +28,7 @@ struct TypedSql {
   // When `type` is jetVariant: SQL that gives the value's own kind (its
   // JetType's number) row by row; empty when the storage class decides.
   std::string kind;
+  int scale = -1;  // a DECIMAL's scale when known (a field's); -1: the value's own
 };
 
 // The expression as a value: comparisons and logical operators give -1, 0 or

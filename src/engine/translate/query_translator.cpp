@@ -16,6 +16,7 @@
 #include "engine/translate/expression_translator.h"
 #include "engine/translate/source_translator.h"
 #include "engine/translate/type_rules.h"
+#include "engine/translate/value_forms.h"
 
 namespace engine::translate {
 
@@ -57,6 +58,7 @@ struct Item {
   // Jet's t.f names when two sources give the same name.
   const ScopeSource* source = nullptr;
   std::string fieldName;
+  int scale = -1;  // a DECIMAL's, when known
 };
 
 struct OrderKey {
@@ -66,6 +68,7 @@ struct OrderKey {
   // ORDER BY 2: the result field it sorts by (its index), whose column the
   // sort reads instead of computing the field again; -1 for an expression.
   int field = -1;
+  std::string kind;  // an expression's: the SQL of its kind, when the data decides it
 };
 
 // ORDER BY n with a whole number n sorts by the n-th field of the result, as
@@ -84,8 +87,12 @@ Status NoFieldAtPosition(const ast::Expr& expr, std::size_t fields) {
                           std::to_string(fields) + " field(s), counted from 1.");
 }
 
-std::string OrderTerm(const std::string& sql, JetType type, bool descending) {
-  std::string term = IsTextType(type) ? Collated(sql) : sql;
+// `kind`, when not empty, is the SQL of the kind of a value whose type the
+// data decides: such a value sorts in its plain form (a CURRENCY by its
+// amount, not its count of ten-thousandths).
+std::string OrderTerm(const std::string& sql, JetType type, bool descending,
+                      const std::string& kind = {}) {
+  std::string term = IsTextType(type) ? Collated(sql) : InForm(sql, type, type, kind);
   return descending ? term + " DESC" : term;
 }
 
@@ -116,6 +123,10 @@ class SelectTranslator {
   std::string Body(bool withKeys) const;
   // The result's columns, quoted: every field, then the kinds of those that have one.
   std::string OutputColumns() const;
+  // The quoted column of field i's kind; empty when its type is no data's.
+  std::string KindColumnOf(std::size_t i) const {
+    return items_[i].kind.empty() ? std::string() : QuoteIdentifier(KindColumnName(i));
+  }
   Result<std::string> WithTop(const std::string& body) const;
 
   const ast::Select& select_;
@@ -179,7 +190,7 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
     if (!columns.ok()) return columns.status();
     for (CrosstabColumn& column : *columns) {
       items_.push_back(
-          Item{std::move(column.sql), column.type, std::move(column.name), {}, nullptr, {}});
+          Item{std::move(column.sql), column.type, std::move(column.name), {}, nullptr, {}, -1});
     }
   }
   if (select_.having != nullptr) {
@@ -197,7 +208,8 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
   TranslatedQuery query;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     query.fields.push_back(ResultField{items_[i].name, ColumnName(i), items_[i].type,
-                                       items_[i].kind.empty() ? "" : KindColumnName(i)});
+                                       items_[i].kind.empty() ? "" : KindColumnName(i),
+                                       items_[i].scale});
   }
   if (select_.top.has_value()) {
     auto sql = WithTop(Body(true));
@@ -210,10 +222,13 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
       for (std::size_t i = 0; i < order_.size(); ++i) {
         if (i > 0) query.sql += ", ";
         const OrderKey& key = order_[i];
-        std::string sql = key.field >= 0
-                              ? QuoteIdentifier(ColumnName(static_cast<std::size_t>(key.field)))
-                              : key.sql;
-        query.sql += OrderTerm(sql, key.type, key.descending);
+        if (key.field >= 0) {
+          const auto field = static_cast<std::size_t>(key.field);
+          query.sql += OrderTerm(QuoteIdentifier(ColumnName(field)), key.type, key.descending,
+                                 KindColumnOf(field));
+        } else {
+          query.sql += OrderTerm(key.sql, key.type, key.descending, key.kind);
+        }
       }
     }
   }
@@ -265,7 +280,11 @@ Status SelectTranslator::Grouping(const std::vector<ast::OrderItem>* orderBy,
   for (const ast::ExprPtr& expr : select_.groupBy) {
     auto key = TranslateExpression(*expr, scope_, context_);
     if (!key.ok()) return key.status();
-    groupTerms_.push_back(IsTextType(key->type) ? Collated(key->sql) : key->sql);
+    // A value whose type the data decides groups by its plain form: a
+    // CURRENCY by its amount, not its count of ten-thousandths.
+    groupTerms_.push_back(IsTextType(key->type)
+                              ? Collated(key->sql)
+                              : InForm(key->sql, key->type, key->type, key->kind));
     groupKeys_.push_back(std::move(key->sql));
   }
   context_.grouped = grouped;
@@ -283,7 +302,8 @@ Status SelectTranslator::Items() {
     }
     auto translated = TranslateExpression(*item.expr, scope_, context_);
     if (!translated.ok()) return translated.status();
-    Item added{translated->sql, translated->type, item.alias, translated->kind, nullptr, {}};
+    Item added{translated->sql,  translated->type, item.alias, translated->kind, nullptr, {},
+               translated->scale};
     if (item.expr->kind == ast::ExprKind::name) {
       auto resolved = scope_.Resolve(item.expr->name);
       if (resolved.ok() && resolved->depth == 0) {
@@ -317,7 +337,8 @@ Status SelectTranslator::StarItems(const ast::Expr& star) {
       if (!column.kindSqlName.empty()) {
         kind = QuoteIdentifier(source.sqlAlias) + "." + QuoteIdentifier(column.kindSqlName);
       }
-      items_.push_back(Item{sql, column.type, {}, std::move(kind), &source, column.name});
+      items_.push_back(
+          Item{sql, column.type, {}, std::move(kind), &source, column.name, column.scale});
     }
     return Status::Ok();
   };
@@ -382,7 +403,7 @@ Status SelectTranslator::Order(const std::vector<ast::OrderItem>& orderBy) {
       }
       const Item& item = items_[static_cast<std::size_t>(*position)];
       order_.push_back(
-          OrderKey{item.sql, item.type, order.descending, static_cast<int>(*position)});
+          OrderKey{item.sql, item.type, order.descending, static_cast<int>(*position), {}});
       continue;
     }
     auto key = TranslateExpression(*order.expr, scope_, context_);
@@ -396,7 +417,8 @@ Status SelectTranslator::Order(const std::vector<ast::OrderItem>& orderBy) {
                                 "' conflicts with DISTINCT: it is no field of the result.");
       }
     }
-    order_.push_back(OrderKey{std::move(key->sql), key->type, order.descending});
+    order_.push_back(
+        OrderKey{std::move(key->sql), key->type, order.descending, -1, std::move(key->kind)});
   }
   return Status::Ok();
 }
@@ -449,7 +471,9 @@ std::string SelectTranslator::Body(bool withKeys) const {
   if (withKeys && !distinct_) {
     for (std::size_t i = 0; i < order_.size(); ++i) {
       if (order_[i].field >= 0) continue;  // sorted by the field's own column
-      sql += ", " + order_[i].sql + " AS " + QuoteIdentifier(KeyName(i));
+      // In its plain form, by which it sorts.
+      sql += ", " + InForm(order_[i].sql, order_[i].type, order_[i].type, order_[i].kind) + " AS " +
+             QuoteIdentifier(KeyName(i));
     }
   }
   if (!from_.empty()) sql += " FROM " + from_;
@@ -486,18 +510,24 @@ Result<std::string> SelectTranslator::WithTop(const std::string& body) const {
   std::string terms;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     std::string column;
+    std::string kind;
     if (order_[i].field >= 0) {
-      column = QuoteIdentifier(ColumnName(static_cast<std::size_t>(order_[i].field)));
+      const auto field = static_cast<std::size_t>(order_[i].field);
+      column = QuoteIdentifier(ColumnName(field));
+      kind = KindColumnOf(field);
     } else if (distinct_) {
       for (std::size_t j = 0; j < items_.size() && column.empty(); ++j) {
-        if (items_[j].sql == order_[i].sql) column = QuoteIdentifier(ColumnName(j));
+        if (items_[j].sql == order_[i].sql) {
+          column = QuoteIdentifier(ColumnName(j));
+          kind = KindColumnOf(j);
+        }
       }
       if (column.empty()) column = order_[i].sql;  // a constant
     } else {
-      column = QuoteIdentifier(KeyName(i));
+      column = QuoteIdentifier(KeyName(i));  // already in its plain form
     }
     if (i > 0) terms += ", ";
-    terms += OrderTerm(column, order_[i].type, order_[i].descending);
+    terms += OrderTerm(column, order_[i].type, order_[i].descending, kind);
   }
   std::string rank =
       order_.empty() ? "ROW_NUMBER() OVER ()" : "RANK() OVER (ORDER BY " + terms + ")";
@@ -521,8 +551,12 @@ Result<std::string> SelectTranslator::WithTop(const std::string& body) const {
 
 bool IsSimpleSelect(const ast::Select& select) { return !select.top.has_value(); }
 
+// The ORDER BY of a union over its result fields. A compound SELECT sorts
+// only by its columns as they are, so a field whose type the data decides,
+// which sorts in its plain form, sets `sortsOutside`: the union is then
+// sorted as a query of its own.
 Result<std::string> UnionOrder(const std::vector<ast::OrderItem>& orderBy,
-                               const std::vector<ResultField>& fields) {
+                               const std::vector<ResultField>& fields, bool& sortsOutside) {
   std::string sql;
   for (const ast::OrderItem& order : orderBy) {
     if (order.expr == nullptr) return Status::Internal("A malformed ORDER BY.");
@@ -545,7 +579,9 @@ Result<std::string> UnionOrder(const std::vector<ast::OrderItem>& orderBy,
                               ExpressionText(*order.expr) + "' is none.");
     }
     sql += sql.empty() ? " ORDER BY " : ", ";
-    sql += OrderTerm(QuoteIdentifier(found->sqlName), found->type, order.descending);
+    sql += OrderTerm(QuoteIdentifier(found->sqlName), found->type, order.descending,
+                     found->kindSqlName.empty() ? "" : QuoteIdentifier(found->kindSqlName));
+    sortsOutside = sortsOutside || !found->kindSqlName.empty();
   }
   return sql;
 }
@@ -562,8 +598,9 @@ std::string UnionMemberColumns(const TranslatedQuery& member,
   for (std::size_t f = 0; f < fields.size(); ++f) {
     const ResultField& own = member.fields[f];
     const std::string column = QuoteIdentifier(ColumnName(f));
-    const std::string ownKind = own.kindSqlName.empty() ? std::to_string(static_cast<int>(own.type))
-                                                        : QuoteIdentifier(own.kindSqlName);
+    const std::string ownKind = own.kindSqlName.empty()
+                                    ? std::to_string(ArgumentTypeCode(own.type, own.scale))
+                                    : QuoteIdentifier(own.kindSqlName);
     values += f > 0 ? ", " : "";
     if (IsTextType(fields[f].type) && !IsTextType(own.type) && own.type != JetType::jetNull) {
       std::string text(functions::kText);
@@ -576,7 +613,15 @@ std::string UnionMemberColumns(const TranslatedQuery& member,
       values += " AS " + column;
       adjusted = true;
     } else {
-      values += column;
+      // A LONG beside a CURRENCY as ten-thousandths, a number beside a DECIMAL as one.
+      const std::string converted =
+          fields[f].kindSqlName.empty() ? InForm(column, own.type, fields[f].type) : column;
+      values += converted;
+      if (converted != column) {
+        values += " AS ";
+        values += column;
+        adjusted = true;
+      }
     }
     if (!fields[f].kindSqlName.empty()) {
       kinds += ", " + ownKind + " AS " + QuoteIdentifier(fields[f].kindSqlName);
@@ -610,6 +655,7 @@ Result<TranslatedQuery> TranslateUnion(const ast::Query& query, const Scope* par
     ResultField& field = result.fields[f];
     for (std::size_t i = 1; i < members.size(); ++i) {
       field.type = UnionType(field.type, members[i].fields[f].type);
+      if (field.scale != members[i].fields[f].scale) field.scale = -1;
     }
     field.kindSqlName = field.type == JetType::jetVariant ? KindColumnName(f) : "";
   }
@@ -623,8 +669,10 @@ Result<TranslatedQuery> TranslateUnion(const ast::Query& query, const Scope* par
                                                      : "SELECT * FROM (" + members[i].sql + ")";
     }
   }
-  auto order = UnionOrder(query.orderBy, result.fields);
+  bool sortsOutside = false;
+  auto order = UnionOrder(query.orderBy, result.fields, sortsOutside);
   if (!order.ok()) return order.status();
+  if (sortsOutside) result.sql = "SELECT * FROM (" + result.sql + ")";
   result.sql += *order;
   return result;
 }

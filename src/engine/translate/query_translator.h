@@ -24,6 +24,9 @@ struct ResultField {
   // decides. The SELECT lists these columns after all the fields, in the
   // fields' order.
   std::string kindSqlName;
+  // A DECIMAL field's scale when the query knows it (a field's, or the Sum
+  // of one): its values list with that many decimals. -1: their own.
+  int scale = -1;
 };
 
 struct TranslatedQuery {

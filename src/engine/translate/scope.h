@@ -32,6 +32,7 @@ struct ScopeColumn {
   // For a field of jetVariant type whose source gives each value's kind:
   // the SQLite column of that kind (unquoted); empty otherwise.
   std::string kindSqlName;
+  int scale = -1;  // a DECIMAL field's scale (digits after the point); -1: none known
 };
 
 struct ScopeSource {

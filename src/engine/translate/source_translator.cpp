@@ -3,6 +3,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/catalog/catalog_upgrade.h"
 #include "engine/sql/nesting_limit.h"
 #include "engine/sql/parser.h"
 #include "engine/sqlite/quote_identifier.h"
@@ -24,8 +25,8 @@ std::string DerivedSource(const TranslatedQuery& query, const std::string& name,
   source.name = name;
   source.sqlAlias = context.NewAlias();
   for (const ResultField& field : query.fields) {
-    source.columns.push_back(
-        ScopeColumn{field.name, field.sqlName, field.type, nullptr, field.kindSqlName});
+    source.columns.push_back(ScopeColumn{field.name, field.sqlName, field.type, nullptr,
+                                         field.kindSqlName, field.scale});
   }
   return context.AddCommonTable(query.sql) + " AS " + QuoteIdentifier(source.sqlAlias);
 }
@@ -40,9 +41,26 @@ std::string TableSource(const catalog::Table& table, const std::string& name,
   source.schema = schema;
   source.file = file;
   for (const catalog::Column& column : table.columns) {
-    source.columns.push_back(ScopeColumn{column.name, column.sqliteName, column.type, &column, {}});
+    source.columns.push_back(ScopeColumn{column.name,
+                                         column.sqliteName,
+                                         column.type,
+                                         &column,
+                                         {},
+                                         column.type == JetType::jetDecimal ? column.scale : -1});
   }
-  return QuoteQualified(schema, table.sqliteName) + " AS " + QuoteIdentifier(source.sqlAlias);
+  const std::string stored = QuoteQualified(schema, table.sqliteName);
+  if (!table.currencyAsAmounts) return stored + " AS " + QuoteIdentifier(source.sqlAlias);
+  // A table of catalog version 1 read as it is: its CURRENCY amounts become
+  // counts of ten-thousandths, as every expression takes them.
+  std::string columns;
+  for (const catalog::Column& column : table.columns) {
+    const std::string quoted = QuoteIdentifier(column.sqliteName);
+    if (!columns.empty()) columns += ", ";
+    columns += column.type == JetType::jetCurrency
+                   ? catalog::CurrencyUnitsSql(quoted) + " AS " + quoted
+                   : quoted;
+  }
+  return "(SELECT " + columns + " FROM " + stored + ") AS " + QuoteIdentifier(source.sqlAlias);
 }
 
 // A stored query's text parsed and translated as a subquery of its own.

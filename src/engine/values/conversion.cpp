@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/values/date_text.h"
+#include "engine/values/decimal.h"
 #include "engine/values/ole_date.h"
 #include "engine/values/text_form.h"
 #include "engine/values/utf8_text.h"
@@ -108,6 +109,23 @@ double RoundHalfEven(double x) {
   if (difference < 0.5) return floor;
   if (difference > 0.5) return floor + 1.0;
   return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
+}
+
+std::int64_t DivideHalfEven(std::int64_t dividend, std::int64_t divisor) {
+  std::int64_t quotient = dividend / divisor;
+  const std::int64_t rest = dividend % divisor;  // the dividend's sign, |rest| < divisor
+  const std::int64_t twice = rest < 0 ? -2 * rest : 2 * rest;
+  if (twice > divisor || (twice == divisor && quotient % 2 != 0)) quotient += rest < 0 ? -1 : 1;
+  return quotient;
+}
+
+std::optional<float> RoundToSingle(double x) {
+  // Halfway between the largest SINGLE, (2 - 2^-23) * 2^127, and 2^128: the
+  // first magnitude that rounds beyond it (the largest SINGLE's last bit is
+  // odd, so a tie goes up).
+  constexpr double kFirstBeyond = 340282356779733661637539395458142568448.0;  // 2^128 - 2^103
+  if (!std::isfinite(x) || std::fabs(x) >= kFirstBeyond) return std::nullopt;
+  return static_cast<float>(x);
 }
 
 std::optional<Value::Bytes> ParseGuidText(std::string_view text) {
@@ -224,6 +242,9 @@ int BinarySize(const StoreTarget& t) { return t.size > 0 ? t.size : 510; }
 
 std::string TypeLabel(const StoreTarget& t) {
   if (t.type == JetType::jetText) return "TEXT(" + std::to_string(TextSize(t)) + ")";
+  if (t.type == JetType::jetDecimal) {
+    return "DECIMAL(" + std::to_string(t.precision) + "," + std::to_string(t.scale) + ")";
+  }
   if (t.type == JetType::jetBinary) return "BINARY(" + std::to_string(BinarySize(t)) + ")";
   return std::string(JetTypeName(t.type));
 }
@@ -261,18 +282,11 @@ std::optional<double> NumberOf(const Value& v) {
     case JetType::jetText:
     case JetType::jetMemo:
       return ParseNumberText(v.AsText());
+    case JetType::jetDecimal:
+      return v.AsDecimal().ToDouble();
     default:
       return std::nullopt;
   }
-}
-
-// Currency units rounded half to even to whole amounts.
-std::int64_t RoundUnitsToWhole(std::int64_t units) {
-  std::int64_t whole = units / 10000;
-  const std::int64_t rest = units % 10000;  // same sign as units
-  if (rest > 5000 || (rest == 5000 && whole % 2 != 0)) ++whole;
-  if (rest < -5000 || (rest == -5000 && whole % 2 != 0)) --whole;
-  return whole;
 }
 
 // ---- One function per kind of target ----------------------------------------
@@ -282,7 +296,15 @@ Result<Value> ToInteger(const Value& value, const StoreTarget& t) {
   if (IsIntegerType(value.type())) {
     whole = value.AsInteger();
   } else if (value.type() == JetType::jetCurrency) {
-    whole = RoundUnitsToWhole(value.CurrencyUnits());
+    whole = DivideHalfEven(value.CurrencyUnits(), 10000);
+  } else if (value.type() == JetType::jetDecimal) {
+    std::optional<Decimal> rounded = value.AsDecimal().Rescaled(0);
+    // Beyond every integer field's range when its coefficient needs more than 32 bits.
+    if (!rounded || rounded->high() != 0 || rounded->low() > 0xFFFFFFFFu) {
+      return OutOfRange(value, t);
+    }
+    const auto magnitude = static_cast<std::int64_t>(rounded->low());
+    whole = rounded->negative() ? -magnitude : magnitude;
   } else {
     const std::optional<double> number = NumberOf(value);
     if (!number) return CannotStore(value, t);
@@ -307,42 +329,46 @@ Result<Value> ToInteger(const Value& value, const StoreTarget& t) {
   }
 }
 
-// A CURRENCY amount is kept as a REAL; an amount whose REAL does not read back
-// as the same four decimals (beyond about 900,000,000,000) is refused rather
-// than stored changed.
-bool SurvivesRealStorage(std::int64_t units) {
-  const double stored = static_cast<double>(units) / 10000.0;
-  const double readBack = std::nearbyint(stored * 10000.0);
-  if (!(std::fabs(readBack) < 9223372036854775808.0)) return false;
-  return static_cast<std::int64_t>(readBack) == units;
-}
-
 Result<Value> ToCurrency(const Value& value, const StoreTarget& t) {
   std::optional<std::int64_t> units;
   if (value.type() == JetType::jetCurrency) {
     units = value.CurrencyUnits();
   } else if (IsIntegerType(value.type())) {
     units = value.AsInteger() * 10000;  // at most 32 bits: no overflow
+  } else if (value.type() == JetType::jetDecimal) {
+    units = value.AsDecimal().ToCurrencyUnits();
+    if (!units) return OutOfRange(value, t);
+  } else if (std::optional<Decimal> exact =
+                 IsTextType(value.type()) ? Decimal::Parse(value.AsText()) : std::nullopt) {
+    // A decimal text converts from its digits, exact over the whole range.
+    units = exact->ToCurrencyUnits();
+    if (!units) return OutOfRange(value, t);
   } else {
     const std::optional<double> number = NumberOf(value);
     if (!number) return CannotStore(value, t);
     units = CurrencyUnitsOf(*number);
     if (!units) return OutOfRange(value, t);
   }
-  if (!SurvivesRealStorage(*units)) {
-    return Status::Constraint(ValuePhrase(value) + " is too large to be stored exactly in " +
-                              FieldOfType(t) + ".");
-  }
   return Value::Currency(*units);
+}
+
+Result<Value> ToDecimal(const Value& value, const StoreTarget& t) {
+  std::optional<Decimal> number = DecimalOf(value);
+  if (!number) {
+    if (!NumberOf(value) && value.type() != JetType::jetDecimal) return CannotStore(value, t);
+    return OutOfRange(value, t);
+  }
+  std::optional<Decimal> stored = number->Rescaled(t.scale);
+  if (!stored || stored->Digits() > t.precision) return OutOfRange(value, t);
+  return Value::Decimal(*stored);
 }
 
 Result<Value> ToSingle(const Value& value, const StoreTarget& t) {
   const std::optional<double> number = NumberOf(value);
   if (!number) return CannotStore(value, t);
-  if (!std::isfinite(*number) || std::fabs(*number) > std::numeric_limits<float>::max()) {
-    return OutOfRange(value, t);
-  }
-  return Value::Single(static_cast<float>(*number));
+  const std::optional<float> single = RoundToSingle(*number);
+  if (!single) return OutOfRange(value, t);
+  return Value::Single(*single);
 }
 
 Result<Value> ToDouble(const Value& value, const StoreTarget& t) {
@@ -386,6 +412,7 @@ Result<Value> ToBit(const Value& value, const StoreTarget& t) {
     }
   }
   if (value.type() == JetType::jetCurrency) return Value::Bit(value.CurrencyUnits() != 0);
+  if (value.type() == JetType::jetDecimal) return Value::Bit(!value.AsDecimal().IsZero());
   const std::optional<double> number = NumberOf(value);
   if (!number) return CannotStore(value, t);
   return Value::Bit(*number != 0.0);
@@ -444,6 +471,42 @@ Result<Value> ToGuid(const Value& value, const StoreTarget& t) {
 
 }  // namespace
 
+std::optional<Decimal> DecimalOf(const Value& value) {
+  switch (value.type()) {
+    case JetType::jetDecimal:
+      return value.AsDecimal();
+    case JetType::jetBit:
+    case JetType::jetByte:
+    case JetType::jetShort:
+    case JetType::jetLong:
+      return Decimal::FromInteger(value.AsInteger());
+    case JetType::jetCurrency:
+      return Decimal::FromCurrencyUnits(value.CurrencyUnits());
+    case JetType::jetSingle:
+      return Decimal::FromDouble(value.AsDouble(), 7);
+    case JetType::jetDouble:
+    case JetType::jetDateTime:
+      return Decimal::FromDouble(value.AsDouble(), 15);
+    case JetType::jetText:
+    case JetType::jetMemo: {
+      if (std::optional<Decimal> exact = Decimal::Parse(value.AsText())) return exact;
+      // Beyond the range, or no number, unless a hexadecimal or octal text (&H1F).
+      if (TrimBlanks(value.AsText()).substr(0, 1) != "&") return std::nullopt;
+      const std::optional<double> number = ParseNumberText(value.AsText());
+      if (!number) return std::nullopt;
+      return Decimal::FromDouble(*number, 15);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+Value WithDecimalScale(Value value, int scale) {
+  if (scale < 0 || value.type() != JetType::jetDecimal) return value;
+  std::optional<Decimal> shown = value.AsDecimal().Rescaled(scale);
+  return shown ? Value::Decimal(*shown) : value;
+}
+
 Result<Value> ConvertForStore(const Value& value, const StoreTarget& target) {
   if (value.IsNull() || value.type() == JetType::jetVariant) {
     if (target.type == JetType::jetBit) return Value::Bit(false);
@@ -476,6 +539,8 @@ Result<Value> ConvertForStore(const Value& value, const StoreTarget& target) {
       return ToBinary(value, target);
     case JetType::jetGuid:
       return ToGuid(value, target);
+    case JetType::jetDecimal:
+      return ToDecimal(value, target);
     case JetType::jetNull:
     case JetType::jetVariant:
       break;

@@ -33,6 +33,7 @@ enum class JetType {
   jetBinary,
   jetLongBinary,
   jetGuid,
+  jetDecimal,
   jetVariant,
 };
 
@@ -41,8 +42,8 @@ enum class StorageClass { none, integer, real, text, blob };
 
 // How the recordset hands a value of the type out, which decides how the
 // listing prints it: the variant types of the engine interface (VT_BOOL,
-// VT_UI1, VT_I2, VT_I4, VT_CY, VT_R4, VT_R8, VT_DATE, VT_BSTR, a byte
-// array), Null, and an empty variant for a value of no type.
+// VT_UI1, VT_I2, VT_I4, VT_CY, VT_R4, VT_R8, VT_DATE, VT_BSTR, VT_DECIMAL, a
+// byte array), Null, and an empty variant for a value of no type.
 enum class ListingKind {
   null,
   empty,
@@ -57,6 +58,7 @@ enum class ListingKind {
   text,
   guidText,  // a GUID as its text {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}
   bytes,
+  decimal,
 };
 
 enum class TypeKind { null, integer, number, date, text, binary, guid, variant };
@@ -69,9 +71,10 @@ struct JetTypeInfo {
   bool fieldType;  // a field may have it (every type but Null and Variant)
   StorageClass storage;
   ListingKind listing;
-  TypeKind kind;  // integer: BIT, BYTE, SHORT, LONG; number: CURRENCY, SINGLE, DOUBLE
+  TypeKind kind;  // integer: BIT, BYTE, SHORT, LONG; number: CURRENCY, SINGLE, DOUBLE, DECIMAL
   // The place in Jet's widening order of numbers: BYTE < SHORT < LONG <
-  // CURRENCY < SINGLE < DOUBLE. BIT ranks with SHORT: True is the Integer
+  // CURRENCY < SINGLE < DOUBLE < DECIMAL (the Variant's most precise type,
+  // which any number joins). BIT ranks with SHORT: True is the Integer
   // -1, so BIT with BYTE needs a signed type. Dates, texts and the rest
   // stand outside the order (-1): a date with a number has no common numeric
   // type, and date arithmetic has rules of its own.
@@ -79,7 +82,7 @@ struct JetTypeInfo {
 };
 
 // The types table, one row per JetType in enumerator order.
-inline constexpr std::array<JetTypeInfo, 15> kJetTypes = {{
+inline constexpr std::array<JetTypeInfo, 16> kJetTypes = {{
     {JetType::jetNull, "NULL", false, StorageClass::none, ListingKind::null, TypeKind::null, -1},
     {JetType::jetBit, "BIT", true, StorageClass::integer, ListingKind::boolean, TypeKind::integer,
      1},
@@ -89,7 +92,7 @@ inline constexpr std::array<JetTypeInfo, 15> kJetTypes = {{
      TypeKind::integer, 1},
     {JetType::jetLong, "LONG", true, StorageClass::integer, ListingKind::longInteger,
      TypeKind::integer, 2},
-    {JetType::jetCurrency, "CURRENCY", true, StorageClass::real, ListingKind::currency,
+    {JetType::jetCurrency, "CURRENCY", true, StorageClass::integer, ListingKind::currency,
      TypeKind::number, 3},
     {JetType::jetSingle, "SINGLE", true, StorageClass::real, ListingKind::single, TypeKind::number,
      4},
@@ -104,6 +107,11 @@ inline constexpr std::array<JetTypeInfo, 15> kJetTypes = {{
     {JetType::jetLongBinary, "LONGBINARY", true, StorageClass::blob, ListingKind::bytes,
      TypeKind::binary, -1},
     {JetType::jetGuid, "GUID", true, StorageClass::blob, ListingKind::guidText, TypeKind::guid, -1},
+    // A DECIMAL is kept as its storage key (Decimal::Key), whose bytes order
+    // as the numbers, so that SQLite's own comparison of blobs compares,
+    // sorts, groups and indexes them by value.
+    {JetType::jetDecimal, "DECIMAL", true, StorageClass::blob, ListingKind::decimal,
+     TypeKind::number, 6},
     {JetType::jetVariant, "VARIANT", false, StorageClass::none, ListingKind::empty,
      TypeKind::variant, -1},
 }};
@@ -114,17 +122,38 @@ inline const JetTypeInfo& TypeInfo(JetType type) {
 
 // The widening order itself: kWideningOrder[wideningRank] is the type that a
 // combination of that rank gives.
-inline constexpr std::array<JetType, 6> kWideningOrder = {
-    JetType::jetByte,     JetType::jetShort,  JetType::jetLong,
-    JetType::jetCurrency, JetType::jetSingle, JetType::jetDouble,
+inline constexpr std::array<JetType, 7> kWideningOrder = {
+    JetType::jetByte,   JetType::jetShort,  JetType::jetLong,    JetType::jetCurrency,
+    JetType::jetSingle, JetType::jetDouble, JetType::jetDecimal,
 };
 
-// The JetType of a type code as the engine's SQL passes types along (the
-// enumerator's number); jetVariant for any other number.
-constexpr JetType TypeOfCode(int code) {
-  if (code < 0 || code >= static_cast<int>(kJetTypes.size())) return JetType::jetVariant;
-  return static_cast<JetType>(code);
+// Type codes: how the engine's SQL passes types along, to the functions
+// that take the types of their arguments and beside the values whose kind
+// the data decides. A code is the enumerator's number; a DECIMAL whose scale
+// the query knows (a field's, DECIMAL(10, 2)) carries that scale too, so that
+// its value reads with the decimals its field shows (1.50, not 1.5).
+inline constexpr int kScaleStep = 64;  // above every JetType's number
+
+// `scale` -1: none known.
+constexpr int ArgumentTypeCode(JetType type, int scale) {
+  const int code = static_cast<int>(type);
+  if (type != JetType::jetDecimal || scale < 0) return code;
+  return code + kScaleStep * (scale + 1);
 }
+
+// The JetType of a type code; jetVariant for any number that is no code.
+constexpr JetType TypeOfCode(int code) {
+  if (code < 0) return JetType::jetVariant;
+  const int type = code % kScaleStep;
+  if (type >= static_cast<int>(kJetTypes.size())) return JetType::jetVariant;
+  if (code >= kScaleStep && type != static_cast<int>(JetType::jetDecimal)) {
+    return JetType::jetVariant;
+  }
+  return static_cast<JetType>(type);
+}
+
+// The scale a type code carries; -1 when none.
+constexpr int ScaleOfCode(int code) { return code >= kScaleStep ? code / kScaleStep - 1 : -1; }
 
 // The Jet name of the type as descriptions print it ("LONG", "TEXT", ...).
 inline std::string_view JetTypeName(JetType type) { return TypeInfo(type).name; }

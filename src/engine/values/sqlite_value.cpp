@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/values/conversion.h"
+
 namespace engine {
 namespace {
 
@@ -34,30 +36,31 @@ Value IntegerOf(std::int64_t v, JetType type) {
   return Value::Double(static_cast<double>(v));
 }
 
-// 2^63: the first amount of units beyond int64.
-constexpr double kUnitsLimit = 9223372036854775808.0;
-
+// A REAL where a CURRENCY is expected is an amount (a file of catalog
+// version 1 keeps them so): rounded to four decimals as a stored amount is.
 Value CurrencyOfAmount(double amount) {
-  const double units = std::nearbyint(amount * 10000.0);
-  if (!(units > -kUnitsLimit && units < kUnitsLimit)) return Value::Double(amount);
-  return Value::Currency(static_cast<std::int64_t>(units));
-}
-
-Value CurrencyOfInteger(std::int64_t amount) {
-  constexpr std::int64_t kMaxWhole = std::numeric_limits<std::int64_t>::max() / 10000;
-  if (amount > kMaxWhole || amount < -kMaxWhole) return Value::Double(static_cast<double>(amount));
-  return Value::Currency(amount * 10000);
+  const std::optional<std::int64_t> units = CurrencyUnitsOf(amount);
+  if (!units) return Value::Double(amount);
+  return Value::Currency(*units);
 }
 
 Value SingleOf(double v) {
-  if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
-    return Value::Double(v);
-  }
-  return Value::Single(static_cast<float>(v));
+  const std::optional<float> single = RoundToSingle(v);
+  if (!single) return std::isfinite(v) ? Value::Double(v) : Value::Single(static_cast<float>(v));
+  return Value::Single(*single);
+}
+
+// A number where a DECIMAL is expected (a computed value) becomes one,
+// exactly for an integer and through 15 digits for a REAL.
+Value DecimalOfNumber(std::optional<Decimal> d, double v) {
+  if (!d) return Value::Double(v);
+  return Value::Decimal(*d);
 }
 
 Value RealOf(double v, JetType type) {
   switch (type) {
+    case JetType::jetDecimal:
+      return DecimalOfNumber(Decimal::FromDouble(v, 15), v);
     case JetType::jetBit:
       return Value::Bit(v != 0.0);
     case JetType::jetCurrency:
@@ -73,8 +76,10 @@ Value RealOf(double v, JetType type) {
 
 Value FromInteger(std::int64_t v, JetType type) {
   switch (type) {
+    case JetType::jetDecimal:
+      return Value::Decimal(Decimal::FromInteger(v));
     case JetType::jetCurrency:
-      return CurrencyOfInteger(v);
+      return Value::Currency(v);  // a count of ten-thousandths
     case JetType::jetSingle:
       return SingleOf(static_cast<double>(v));
     case JetType::jetDouble:
@@ -101,11 +106,15 @@ Value FromBlob(const void* data, int bytes, JetType type) {
     b.assign(begin, begin + bytes);
   }
   if (type == JetType::jetGuid && b.size() == 16) return Value::Guid(std::move(b));
+  if (type == JetType::jetDecimal) {
+    if (std::optional<Decimal> d = Decimal::FromKey(b)) return Value::Decimal(*d);
+  }
   if (type == JetType::jetBinary) return Value::Binary(std::move(b));
   return Value::LongBinary(std::move(b));
 }
 
-// Each value in its type's storage class; a CURRENCY as its amount.
+// Each value in its type's storage class; a CURRENCY as its count of
+// ten-thousandths.
 template <typename Sink>
 void Emit(const Value& value, Sink& sink) {
   switch (TypeInfo(value.type()).storage) {
@@ -113,17 +122,18 @@ void Emit(const Value& value, Sink& sink) {
       sink.Integer(value.AsInteger());
       return;
     case StorageClass::real:
-      if (value.type() == JetType::jetCurrency) {
-        sink.Real(static_cast<double>(value.CurrencyUnits()) / 10000.0);
-      } else {
-        sink.Real(value.AsDouble());
-      }
+      sink.Real(value.AsDouble());
       return;
     case StorageClass::text:
       sink.Text(value.AsText());
       return;
     case StorageClass::blob:
-      sink.Blob(value.AsBytes());
+      if (value.type() == JetType::jetDecimal) {
+        const auto key = value.AsDecimal().Key();
+        sink.Blob(Value::Bytes(key.begin(), key.end()));
+      } else {
+        sink.Blob(value.AsBytes());
+      }
       return;
     case StorageClass::none:
       break;
@@ -196,7 +206,9 @@ JetType ReadingType(int storageClass, JetType type) {
     case SQLITE_TEXT:
       return IsTextType(type) ? type : JetType::jetText;
     default:
-      return (IsBinaryType(type) || type == JetType::jetGuid) ? type : JetType::jetLongBinary;
+      return (IsBinaryType(type) || type == JetType::jetGuid || type == JetType::jetDecimal)
+                 ? type
+                 : JetType::jetLongBinary;
   }
 }
 

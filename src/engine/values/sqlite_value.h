@@ -1,19 +1,21 @@
 // Values in and out of SQLite.
 //
-// Storage: BIT, BYTE, SHORT, LONG as INTEGER (BIT -1 or 0); SINGLE, DOUBLE,
-// DATETIME (the serial) and CURRENCY (the amount, rounded to four decimals)
-// as REAL; TEXT and MEMO as TEXT; BINARY, LONGBINARY and GUID as BLOB.
+// Storage: BIT, BYTE, SHORT, LONG as INTEGER (BIT -1 or 0), CURRENCY as an
+// INTEGER count of ten-thousandths; SINGLE, DOUBLE and DATETIME (the serial)
+// as REAL; TEXT and MEMO as TEXT; BINARY, LONGBINARY and GUID as BLOB; a
+// DECIMAL as a BLOB of its storage key (Decimal::Key), read back without
+// trailing zeros (its field's scale is the reader's to give it).
 // Reading needs the Jet type of the field or expression (its static type, or
 // the value's own kind where the query gives one beside it), since the
 // storage class alone does not tell a date from a double; for jetVariant the
 // storage class decides (INTEGER: LONG, REAL: DOUBLE, TEXT: TEXT, BLOB: LONGBINARY).
-// A REAL read as CURRENCY is rounded to four decimals (half to even); BIT is
-// True for any nonzero number. A stored value that its static type cannot
-// hold keeps its own kind rather than being cut: an integer beyond the type's
-// range comes out as the narrowest of LONG or DOUBLE that holds it, a REAL
-// beyond CURRENCY's or SINGLE's range as DOUBLE, a text where a number was
-// expected as TEXT, a blob that is no 16-byte GUID as LONGBINARY. SQL Null
-// reads as Null for every type.
+// An INTEGER read as CURRENCY is its count of ten-thousandths; a REAL read
+// as CURRENCY is an amount (so a file of catalog version 1 keeps them),
+// rounded to four decimals (half to even); BIT is True for any nonzero number. A stored value that
+// its static type cannot hold keeps its own kind rather than being cut: an integer beyond the
+// type's range comes out as the narrowest of LONG or DOUBLE that holds it, a REAL beyond CURRENCY's
+// or SINGLE's range as DOUBLE, a text where a number was expected as TEXT, a blob that is no
+// 16-byte GUID as LONGBINARY. SQL Null reads as Null for every type.
 //
 // BindValue and SetResult copy texts and blobs (the Value need not outlive
 // the statement); an empty blob stays an empty blob, not Null.

@@ -169,6 +169,8 @@ std::string VariantText(const Value& value) {
     }
     case JetType::jetGuid:
       return GuidText(value.AsBytes());
+    case JetType::jetDecimal:
+      return value.AsDecimal().Text();
   }
   return std::string();
 }

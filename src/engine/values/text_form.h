@@ -45,8 +45,9 @@ std::string SingleText(float v);
 // stored into TEXT): integers in decimal, DOUBLE with up to 15 significant
 // digits and SINGLE with up to 7 (DoubleText, SingleText), booleans as -1
 // and 0 (Jet's True is the number -1 in expressions, so "-1", not "True"),
-// dates and currency as above, a GUID as GuidText, BINARY and LONGBINARY as
-// their bytes unchanged. Null gives the empty text.
+// dates and currency as above, a DECIMAL as its exact text with its scale of
+// decimals (Decimal::Text: -12.3400), a GUID as GuidText, BINARY and
+// LONGBINARY as their bytes unchanged. Null gives the empty text.
 std::string VariantText(const Value& value);
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 // held as int64, CURRENCY as an int64 count of ten-thousandths (exact to four
 // decimals), SINGLE, DOUBLE and DATETIME as double (a date is the OLE serial
 // number: days since 12/30/1899, the fraction the time of day), TEXT and MEMO
-// as UTF-8, BINARY, LONGBINARY and GUID as bytes (a GUID is 16 bytes).
+// as UTF-8, BINARY, LONGBINARY and GUID as bytes (a GUID is 16 bytes),
+// DECIMAL as a Decimal (exact, with its scale).
 // A BIT value is -1 (True) or 0 (False).
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/values/decimal.h"
 #include "engine/values/jet_type.h"
 
 namespace engine {
@@ -39,6 +41,7 @@ class Value {
   static Value Binary(Bytes b) { return Value(JetType::jetBinary, std::move(b)); }
   static Value LongBinary(Bytes b) { return Value(JetType::jetLongBinary, std::move(b)); }
   static Value Guid(Bytes sixteen) { return Value(JetType::jetGuid, std::move(sixteen)); }
+  static Value Decimal(const engine::Decimal& d) { return Value(JetType::jetDecimal, d); }
 
   JetType type() const { return type_; }
   bool IsNull() const { return type_ == JetType::jetNull; }
@@ -49,11 +52,13 @@ class Value {
   double AsDouble() const { return std::get<double>(data_); }  // SINGLE, DOUBLE, DATETIME
   const std::string& AsText() const { return std::get<std::string>(data_); }
   const Bytes& AsBytes() const { return std::get<Bytes>(data_); }
+  const engine::Decimal& AsDecimal() const { return std::get<engine::Decimal>(data_); }
 
   friend bool operator==(const Value&, const Value&) = default;
 
  private:
-  using Data = std::variant<std::monostate, std::int64_t, double, std::string, Bytes>;
+  using Data =
+      std::variant<std::monostate, std::int64_t, double, std::string, Bytes, engine::Decimal>;
   // The payload is built in place (no temporary variant to move from), which
   // also keeps GCC's maybe-uninitialized analysis quiet under the sanitizers.
   template <typename Payload>

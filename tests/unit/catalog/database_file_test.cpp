@@ -110,7 +110,7 @@ TEST(DatabaseFileTest, OpenRefusesWhatIsNotOneOfOurFiles) {
   std::string notOurs = folder.File("plain.sqlite");
   RawExec(notOurs, "CREATE TABLE t (a)");
   std::string newer = MakeDatabase(folder, "newer.mdb");
-  RawExec(newer, "PRAGMA user_version = 2");
+  RawExec(newer, "PRAGMA user_version = " + std::to_string(catalog::kCatalogVersion + 1));
   std::string truncated = MakeDatabase(folder, "truncated.mdb");
   RawExec(truncated,
           "PRAGMA journal_mode = DELETE; CREATE TABLE pad (x); "
@@ -140,8 +140,9 @@ TEST(DatabaseFileTest, OpenRefusesWhatIsNotOneOfOurFiles) {
        "'" + genuine +
            "/password.mdb' is a Jet 4 file with a database password; Kelvra does not open "
            "password-protected files. Remove the password in Access first."},
-      {newer, "The database file '" + newer +
-                  "' has catalog version 2, newer than version 1 that this program reads."},
+      {newer, "The database file '" + newer + "' has catalog version " +
+                  std::to_string(catalog::kCatalogVersion + 1) + ", newer than version " +
+                  std::to_string(catalog::kCatalogVersion) + " that this program reads."},
       {truncated, "The database file '" + truncated + "' is damaged: it holds 2 of its " +
                       std::to_string(pages) + " pages (it was cut short)."},
   };

@@ -1,5 +1,6 @@
 // The aggregates over a small table, over empty input and over Nulls.
-// Sum and Avg take a type code (4 LONG, 5 CURRENCY, 7 DOUBLE).
+// Sum, Avg, Min, Max, First and Last take a type code (4 LONG, 5 CURRENCY,
+// 7 DOUBLE, 9 TEXT); a CURRENCY is its INTEGER count of ten-thousandths.
 #include "support/sql_fixture.h"
 
 namespace engine::functions {
@@ -25,16 +26,16 @@ TEST_F(AggregatesTest, OverRows) {
       {"jet_count(n) FROM t", "4"},
       {"jet_sum(n, 4) FROM t", "12"},
       {"jet_sum(r, 7) FROM t", "2.5r"},
-      {"jet_sum(r, 5) FROM t", "2.5r"},
+      {"jet_sum(r, 5) FROM t", "25000"},  // REAL amounts read as CURRENCY
       {"jet_avg(n, 4) FROM t", "3r"},
-      {"jet_avg(r, 5) FROM t", "0.625r"},
-      {"jet_min(n) FROM t", "1"},
-      {"jet_max(r) FROM t", "1.5r"},
-      {"jet_min(s) FROM t", "'A'"},
-      {"jet_max(s) FROM t", "'é'"},  // e < é
-      {"jet_first(s) FROM t", "'b'"},
-      {"jet_last(s) FROM t", "'E'"},
-      {"jet_last(n) FROM (SELECT n FROM t WHERE g = 1)", "Null"},  // the last row's value
+      {"jet_avg(r, 5) FROM t", "6250"},
+      {"jet_min(n, 4) FROM t", "1"},
+      {"jet_max(r, 7) FROM t", "1.5r"},
+      {"jet_min(s, 9) FROM t", "'A'"},
+      {"jet_max(s, 9) FROM t", "'é'"},  // e < é
+      {"jet_first(s, 9) FROM t", "'b'"},
+      {"jet_last(s, 9) FROM t", "'E'"},
+      {"jet_last(n, 4) FROM (SELECT n FROM t WHERE g = 1)", "Null"},  // the last row's value
       {"jet_var(n) FROM t", "3.33333333333333r"},
       {"jet_varp(n) FROM t", "2.5r"},
       {"jet_stdev(n) FROM t", "1.82574185835055r"},
@@ -52,10 +53,10 @@ TEST_F(AggregatesTest, OverNothing) {
       {"jet_count(n) FROM empty", "0"},
       {"jet_sum(n, 4) FROM empty", "Null"},
       {"jet_avg(n, 4) FROM empty", "Null"},
-      {"jet_min(n) FROM empty", "Null"},
-      {"jet_max(n) FROM empty", "Null"},
-      {"jet_first(n) FROM empty", "Null"},
-      {"jet_last(n) FROM empty", "Null"},
+      {"jet_min(n, 4) FROM empty", "Null"},
+      {"jet_max(n, 4) FROM empty", "Null"},
+      {"jet_first(n, 4) FROM empty", "Null"},
+      {"jet_last(n, 4) FROM empty", "Null"},
       {"jet_stdev(n) FROM empty", "Null"},
       {"jet_stdevp(n) FROM empty", "Null"},
       {"jet_var(n) FROM empty", "Null"},
@@ -74,13 +75,21 @@ TEST_F(AggregatesTest, SumWidensBeyondLong) {
   EXPECT_EQ(Eval("SELECT jet_sum(n, 4) > 9.2e18 FROM big"), "1");
 }
 
-TEST_F(AggregatesTest, CurrencySumIsExact) {
-  Exec("CREATE TABLE money (c REAL)");
+TEST_F(AggregatesTest, CurrencySumIsExactAndOverflowsBeyondItsRange) {
+  Exec("CREATE TABLE money (c INTEGER)");
   Exec(
       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 1000)"
-      " INSERT INTO money SELECT 0.1 FROM k");
-  EXPECT_EQ(Eval("SELECT jet_sum(c, 5) = 100.0 FROM money"), "1");
-  EXPECT_EQ(Eval("SELECT jet_avg(c, 5) = 0.1 FROM money"), "1");
+      " INSERT INTO money SELECT 1000 FROM k");
+  EXPECT_EQ(Eval("SELECT jet_sum(c, 5) FROM money"), "1000000");
+  EXPECT_EQ(Eval("SELECT jet_avg(c, 5) FROM money"), "1000");
+  // The largest amount and one ten-thousandth more; the mean rounds half to even.
+  Exec("CREATE TABLE edge (c INTEGER)");
+  Exec("INSERT INTO edge VALUES (9223372036854775807), (-9223372036854775807)");
+  EXPECT_EQ(Eval("SELECT jet_sum(c, 5) FROM edge"), "0");
+  Exec("INSERT INTO edge VALUES (9223372036854775807), (1)");
+  EXPECT_EQ(Eval("SELECT jet_sum(c, 5) FROM edge"), "error: Overflow in function Sum.");
+  EXPECT_EQ(Eval("SELECT jet_avg(c, 5) FROM (SELECT 3 AS c UNION ALL SELECT 4)"), "4");
+  EXPECT_EQ(Eval("SELECT jet_avg(c, 5) FROM (SELECT -5 AS c UNION ALL SELECT 0)"), "-2");
 }
 
 }  // namespace

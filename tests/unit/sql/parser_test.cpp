@@ -185,10 +185,13 @@ TEST(ParserTest, SchemaStatements) {
        "p MEMO, q NOTE, r INTEGER2, s SHORT, t SMALLINT, u FLOAT4, v IEEESINGLE, w REAL, "
        "x SINGLE, y ALPHANUMERIC(1), z CHAR(2), aa CHARACTER(3), ab STRING(4), ac VARCHAR(5), "
        "ad VALUE)",
-       "CREATE TABLE t (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE, f DOUBLE, g GUID, "
+       "CREATE TABLE t (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE, f DECIMAL(18, 0), g "
+       "GUID, "
        "h LONG, i LONG, j LONG, k LONG, l LONGBINARY, m LONGBINARY, n LONGBINARY, o MEMO, "
        "p MEMO, q MEMO, r SHORT, s SHORT, t SHORT, u SINGLE, v SINGLE, w SINGLE, x SINGLE, "
        "y TEXT(1), z TEXT(2), aa TEXT(3), ab TEXT(4), ac TEXT(5), ad VALUE)"},
+      {"CREATE TABLE t (a DECIMAL, b NUMERIC(10), c DECIMAL (10, 2), d DEC(5,5))",
+       "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(10, 0), c DECIMAL(10, 2), d DECIMAL(5, 5))"},
       {"CREATE UNIQUE INDEX ix ON t (a, b DESC, c ASC) WITH PRIMARY",
        "CREATE UNIQUE INDEX ix ON t (a, b DESC, c) WITH PRIMARY"},
       {"CREATE INDEX ix ON t (a) WITH IGNORE NULL", "CREATE INDEX ix ON t (a) WITH IGNORE NULL"},

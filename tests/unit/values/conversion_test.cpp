@@ -113,9 +113,8 @@ TEST(ConversionTest, CurrencyAndFloatingPointFields) {
       {Value::Text("x"), kCurrency, 0,
        "The value 'x' cannot be stored in field 'f' of type CURRENCY."},
       {Value::Double(99999999999.9999), kCurrency, 0, "CURRENCY 999999999999999"},
-      {Value::Double(922337203685477.0), kCurrency, 0,
-       "The value 922337203685477 is too large to be stored exactly in field 'f' of type "
-       "CURRENCY."},
+      {Value::Double(922337203685477.0), kCurrency, 0, "CURRENCY 9223372036854770000"},
+      {Value::Text("922337203685477.5807"), kCurrency, 0, "CURRENCY 9223372036854775807"},
       {Value::Double(1e15), kCurrency, 0,
        "The value 1E+15 is out of range for field 'f' of type CURRENCY."},
       {Value::Double(-1e300), kCurrency, 0,

@@ -30,6 +30,8 @@ inline std::string Describe(const Value& v) {
     case JetType::jetText:
     case JetType::jetMemo:
       return out + " '" + v.AsText() + "'";
+    case JetType::jetDecimal:
+      return out + " " + v.AsDecimal().Text();
     case JetType::jetBinary:
     case JetType::jetLongBinary:
     case JetType::jetGuid:

@@ -57,9 +57,11 @@ TEST_F(SqliteValueTest, EveryTypeRoundTripsThroughItsStorage) {
       {"i", Value::Byte(200), JetType::jetByte, "BYTE 200"},
       {"i", Value::Short(-32768), JetType::jetShort, "SHORT -32768"},
       {"i", Value::Long(2147483647), JetType::jetLong, "LONG 2147483647"},
-      {"r", Value::Currency(123456789), JetType::jetCurrency, "CURRENCY 123456789"},
-      {"r", Value::Currency(-32500), JetType::jetCurrency, "CURRENCY -32500"},
-      {"r", Value::Currency(9007199254740991), JetType::jetCurrency, "CURRENCY 9007199254740991"},
+      {"i", Value::Currency(123456789), JetType::jetCurrency, "CURRENCY 123456789"},
+      {"i", Value::Currency(-32500), JetType::jetCurrency, "CURRENCY -32500"},
+      // The whole range, exact: a count of ten-thousandths in an INTEGER.
+      {"i", Value::Currency(INT64_MAX), JetType::jetCurrency, "CURRENCY 9223372036854775807"},
+      {"i", Value::Currency(INT64_MIN), JetType::jetCurrency, "CURRENCY -9223372036854775808"},
       {"r", Value::Single(0.1f), JetType::jetSingle, "SINGLE 0.10000000149011612"},
       {"r", Value::Double(0.1), JetType::jetDouble, "DOUBLE 0.10000000000000001"},
       {"r", Value::DateTime(-1.25), JetType::jetDateTime, "DATETIME -1.25"},
@@ -87,11 +89,13 @@ TEST_F(SqliteValueTest, ReadingFollowsTheStaticTypeAndKeepsWhatItCannotHold) {
     const char* read;
   };
   const Case cases[] = {
-      {"1.23456", JetType::jetCurrency, "CURRENCY 12346"},  // rounded to four decimals
-      {"12", JetType::jetCurrency, "CURRENCY 120000"},
+      // A REAL read as CURRENCY is an amount (catalog version 1), rounded to
+      // four decimals; an INTEGER is a count of ten-thousandths.
+      {"1.23456", JetType::jetCurrency, "CURRENCY 12346"},
+      {"12", JetType::jetCurrency, "CURRENCY 12"},
       {"1e20", JetType::jetCurrency, "DOUBLE 1e+20"},
-      {"922337203685477", JetType::jetCurrency, "CURRENCY 9223372036854770000"},
-      {"922337203685478", JetType::jetCurrency, "DOUBLE 922337203685478"},
+      {"922337203685477.0", JetType::jetCurrency, "CURRENCY 9223372036854770000"},
+      {"922337203685478.0", JetType::jetCurrency, "DOUBLE 922337203685478"},
       {"-1", JetType::jetBit, "BIT -1"},
       {"5", JetType::jetBit, "BIT -1"},
       {"0.0", JetType::jetBit, "BIT 0"},
@@ -134,7 +138,7 @@ TEST_F(SqliteValueTest, FunctionResultsAndArgumentsUseTheSameForms) {
                                        nullptr, nullptr),
             SQLITE_OK);
   EXPECT_EQ(Read("SELECT echo_currency(12.34567)", JetType::jetCurrency), "CURRENCY 123457");
-  EXPECT_EQ(Read("SELECT typeof(echo_currency(2))", JetType::jetText), "TEXT 'real'");
+  EXPECT_EQ(Read("SELECT typeof(echo_currency(2))", JetType::jetText), "TEXT 'integer'");
   EXPECT_EQ(Read("SELECT echo_currency(NULL)", JetType::jetCurrency), "NULL");
   EXPECT_EQ(Read("SELECT typeof(echo_blob(x''))", JetType::jetText), "TEXT 'blob'");
 }

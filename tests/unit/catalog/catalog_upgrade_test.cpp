@@ -1,0 +1,142 @@
+// A file of catalog version 1 (CURRENCY kept as REAL amounts), built from
+// the checked-in dump tests/fixtures/catalog/version1.sql: read as it is when
+// opened read-only, upgraded in one transaction when opened for writing, and
+// left as it was when the upgrade fails.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/catalog/catalog_store.h"
+#include "engine/database.h"
+#include "engine/functions/registry.h"
+#include "engine/values/text_form.h"
+#include "support/file_bytes.h"
+#include "support/sqlite_file.h"
+#include "support/temp_folder.h"
+#include "support/test_data.h"
+
+namespace engine {
+namespace {
+
+using kelvra_test::ReadBytes;
+using kelvra_test::SqliteExec;
+using kelvra_test::SqliteRows;
+using kelvra_test::TempFolder;
+
+std::string VersionOneFile(const TempFolder& folder) {
+  std::ifstream in(kelvra_test::SourceTree() / "tests/fixtures/catalog/version1.sql");
+  std::stringstream dump;
+  dump << in.rdbuf();
+  const std::string path = folder.File("v1.mdb");
+  // Its text fields name the engine's collation, which the connection must know.
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  EXPECT_TRUE(functions::RegisterFunctions(db).ok());
+  EXPECT_EQ(sqlite3_exec(db, dump.str().c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  return path;
+}
+
+// The rows of a query, one line each, values as Jet writes them as text.
+std::string Rows(Database& database, const std::string& sql) {
+  auto cursor = database.OpenQuery(sql);
+  if (!cursor.ok()) return "error: " + cursor.status().description();
+  std::string rows;
+  while (!(*cursor)->IsEof()) {
+    for (int i = 0; i < (*cursor)->FieldCount(); ++i) {
+      rows += (i > 0 ? "|" : "") + VariantText((*cursor)->FieldValue(i));
+    }
+    rows += "\n";
+    if (Status moved = (*cursor)->MoveNext(); !moved.ok()) return rows + moved.description();
+  }
+  return rows;
+}
+
+constexpr const char* kPrices = "SELECT item, price, cost FROM Prices ORDER BY id";
+constexpr const char* kPriceRows =
+    "apple|12.5|0.1234\npear|-3.25|1\ngold|123456789012.3456|0.0001\nnone||0\n";
+
+TEST(CatalogUpgradeTest, AReadOnlyOpenReadsTheOlderFileAsItIsAndWritesNothing) {
+  TempFolder folder;
+  const std::string path = VersionOneFile(folder);
+  const std::string before = ReadBytes(path);
+  {
+    auto opened = Database::Open(path, /*readOnly=*/true);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    Database& database = **opened;
+    EXPECT_EQ(Rows(database, kPrices), kPriceRows);
+    // Its REAL amounts compare, sum and compute as the counts they stand for.
+    EXPECT_EQ(Rows(database, "SELECT item FROM Prices WHERE price > 12 AND price <= 12.5"),
+              "apple\n");
+    EXPECT_EQ(Rows(database, "SELECT Sum(price), Max(cost), Sum(cost) * 2 FROM Prices"),
+              "123456789021.5956|1|2.247\n");
+    EXPECT_EQ(Rows(database, "SELECT item, price FROM Dear ORDER BY price"),
+              "apple|12.5\ngold|123456789012.3456\n");
+    EXPECT_EQ(Rows(database, "SELECT ono, paid FROM Orders WHERE paid < 0"), "2|-0.0001\n");
+    EXPECT_FALSE(database.Execute("DELETE FROM Notes").ok());
+  }
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");
+}
+
+TEST(CatalogUpgradeTest, OpeningForWritingUpgradesEveryTableInOneTransaction) {
+  TempFolder folder;
+  const std::string path = VersionOneFile(folder);
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    Database& database = **opened;
+    EXPECT_EQ(Rows(database, kPrices), kPriceRows);
+    EXPECT_EQ(Rows(database, "SELECT item, price FROM Dear ORDER BY price"),
+              "apple|12.5\ngold|123456789012.3456\n");
+    // Indexes, keys, the relation and the numbering come through the rebuild.
+    EXPECT_FALSE(
+        database.Execute("INSERT INTO Prices (item, price, cost) VALUES ('x', 12.5, 1)").ok());
+    EXPECT_FALSE(database.Execute("INSERT INTO Orders VALUES (9, 99, 1)").ok());
+    EXPECT_FALSE(database.Execute("DELETE FROM Prices WHERE id = 1").ok());
+    EXPECT_FALSE(database.Execute("INSERT INTO Orders VALUES (1, 1, 12.5)").ok());
+    ASSERT_TRUE(database
+                    .Execute("INSERT INTO Prices (item, price, cost) "
+                             "VALUES ('max', '922337203685477.5807', 0)")
+                    .ok());
+    EXPECT_EQ(Rows(database, "SELECT id, price FROM Prices WHERE item = 'max'"),
+              "5|922337203685477.5807\n");
+    EXPECT_EQ(Rows(database, "SELECT n, t FROM Notes"), "1|kept\n");
+  }
+  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"),
+            std::to_string(catalog::kCatalogVersion) + "\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT typeof(price), price, cost FROM Prices WHERE id = 1"),
+            "integer|125000|1234\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM MSysColumns WHERE Precision = 0"), "10\n");
+  EXPECT_EQ(SqliteRows(path,
+                       "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name NOT LIKE "
+                       "'MSys%' ORDER BY name"),
+            "Orders.fkp\nOrders.pko\nPrices.uprice\n");
+  EXPECT_EQ(SqliteRows(path, "PRAGMA integrity_check"), "ok\n");
+  EXPECT_EQ(SqliteRows(path, "PRAGMA foreign_key_check"), "");
+}
+
+TEST(CatalogUpgradeTest, AFailedUpgradeLeavesTheFileAsItWas) {
+  TempFolder folder;
+  const std::string path = VersionOneFile(folder);
+  ASSERT_EQ(SqliteExec(path, "UPDATE Orders SET paid = 1e300 WHERE ono = 2"), "");
+  const std::string before = SqliteRows(path, "SELECT * FROM Prices; SELECT * FROM Orders");
+  auto opened = Database::Open(path);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.status().description(),
+            "The database file '" + path +
+                "' of catalog version 1 cannot be upgraded to version 2, and is left as it was. "
+                "The field 'paid' of table 'Orders' holds 1 amount(s) beyond the range of "
+                "CURRENCY; the file is damaged.");
+  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT typeof(price) FROM Prices WHERE id = 1"), "real\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM pragma_table_info('MSysColumns')"), "8\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT * FROM Prices; SELECT * FROM Orders"), before);
+}
+
+}  // namespace
+}  // namespace engine
