@@ -10,13 +10,18 @@ namespace {
 
 using catalog::FoldName;
 
+// The type a genuine column says for a catalog column's type: a DECIMAL
+// field is jetText with `decimal` set (genuine_schema.h).
+JetType GenuineType(JetType type) { return type == JetType::jetDecimal ? JetType::jetText : type; }
+
 // The file's column that `column` was copied from: the same name and the
-// same kind (a DECIMAL field is TEXT in the copy).
+// same kind.
 const genuine::Column* SourceColumn(const genuine::Table* source, const catalog::Column& column) {
   if (source == nullptr) return nullptr;
+  const bool decimal = column.type == JetType::jetDecimal;
   for (const genuine::Column& candidate : source->columns) {
-    if (FoldName(candidate.name) == FoldName(column.name) && candidate.type == column.type &&
-        candidate.counter == column.counter) {
+    if (FoldName(candidate.name) == FoldName(column.name) && candidate.decimal == decimal &&
+        candidate.type == GenuineType(column.type) && candidate.counter == column.counter) {
       return &candidate;
     }
   }
@@ -32,9 +37,15 @@ genuine::Column ColumnToWrite(const catalog::Column& column, const genuine::Colu
     out.sortOrder = genuine::kGeneralSortOrder;
   }
   out.name = column.name;
-  out.type = column.type;
+  out.type = GenuineType(column.type);
   out.counter = column.counter;
-  if (!out.decimal) out.size = column.size;
+  out.decimal = column.type == JetType::jetDecimal;
+  if (out.decimal) {
+    out.precision = column.precision;
+    out.scale = column.scale;
+  } else {
+    out.size = column.size;
+  }
   out.required = column.notNull;
   return out;
 }

@@ -14,6 +14,7 @@
 #include "engine/genuine/writer/jet4_writer.h"
 #include "engine/genuine_copy_schema.h"
 #include "engine/sqlite/quote_identifier.h"
+#include "engine/values/conversion.h"
 #include "engine/values/sqlite_value.h"
 
 namespace engine {
@@ -54,11 +55,19 @@ class CopyRows : public genuine::RowSource {
     genuine::Row row(table.columns.size());
     while (select->Step()) {
       for (std::size_t i = 0; i < row.size(); ++i) {
-        row[i] = ReadColumn(select->get(), static_cast<int>(i), table.columns[i].type);
+        row[i] = ValueToWrite(ReadColumn(select->get(), static_cast<int>(i), table.columns[i].type),
+                              table.columns[i]);
       }
       ENGINE_RETURN_IF_ERROR(sink(row));
     }
     return select->stepStatus();
+  }
+
+  // A DECIMAL travels to the writer as its exact text with the field's scale
+  // of decimals (genuine_schema.h); every other value as the copy holds it.
+  static Value ValueToWrite(Value value, const catalog::Column& column) {
+    if (column.type != JetType::jetDecimal || value.type() != JetType::jetDecimal) return value;
+    return Value::Text(WithDecimalScale(std::move(value), column.scale).AsDecimal().Text());
   }
 
   sqlite::Connection& connection_;
