@@ -242,9 +242,9 @@ std::vector<GeneratedCase> AllGeneratedCases() {
   std::vector<GeneratedCase> cases;
   for (const auto& [name, make] : makers) {
     for (Reach reach : {Reach::streamed, Reach::copied}) {
-      // The working copy keeps CURRENCY as a REAL, exact to about 9e11: it
-      // refuses the CURRENCY limits of the every-type case with a message
-      // (the file is then saved from its own rows), so that case streams only.
+      // The working copy keeps a DOUBLE or SINGLE of -0 as 0 (SQLite stores
+      // a whole REAL as an integer), which the every-type case holds: that
+      // case streams only.
       if (std::string(name) == "EveryType" && reach == Reach::copied) continue;
       cases.push_back({name, make, reach});
     }
