@@ -25,6 +25,24 @@ std::vector<const typename Map::mapped_type*> ValuesOf(const Map& map) {
 
 std::string FoldName(std::string_view name) { return FoldCase(name); }
 
+// An ASCII character folds to itself in lower case, one for one, whatever
+// follows it: the first ASCII pair that differs in lower case tells two names
+// apart; a name with any other character is folded whole.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    if (IsAscii(a) && IsAscii(b)) return false;
+    return FoldName(a) == FoldName(b);
+  }
+  auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto x = static_cast<unsigned char>(a[i]);
+    auto y = static_cast<unsigned char>(b[i]);
+    if ((x | y) >= 0x80) return FoldName(a) == FoldName(b);
+    if (lower(x) != lower(y)) return false;
+  }
+  return true;
+}
+
 void DeriveRequired(Table& table) {
   for (Column& column : table.columns) column.required = column.notNull;
   for (const Index& index : table.indexes) {
@@ -39,17 +57,15 @@ void DeriveRequired(Table& table) {
 }
 
 const Column* Table::FindColumn(std::string_view columnName) const {
-  std::string folded = FoldName(columnName);
   for (const Column& column : columns) {
-    if (FoldName(column.name) == folded) return &column;
+    if (SameName(column.name, columnName)) return &column;
   }
   return nullptr;
 }
 
 const Index* Table::FindIndex(std::string_view indexName) const {
-  std::string folded = FoldName(indexName);
   for (const Index& index : indexes) {
-    if (FoldName(index.name) == folded) return &index;
+    if (SameName(index.name, indexName)) return &index;
   }
   return nullptr;
 }

@@ -152,5 +152,8 @@ void DeriveRequired(Table& table);
 // The key under which a Jet name is found: the name case-folded
 // (values/utf8_text.h), so that é and É are one name as in Jet.
 std::string FoldName(std::string_view name);
+// Whether two Jet names are one name: FoldName(a) == FoldName(b), without
+// folding copies when both are ASCII.
+bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace engine::catalog

@@ -7,13 +7,10 @@
 
 namespace engine::exec {
 
+using catalog::SameName;
 using sqlite::Connection;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return catalog::FoldName(a) == catalog::FoldName(b);
-}
 
 std::string_view ErrorTail(std::string_view message, std::string_view head) {
   auto at = message.find(head);

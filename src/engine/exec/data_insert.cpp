@@ -279,6 +279,38 @@ Result<std::vector<int>> MapSelectFields(const catalog::Table& table, const ast:
   return MapListedFields(table, names);
 }
 
+// Whether the values of `field` go into `column` of the target as they are:
+// the field is a column of a table in the target's own file, of the same
+// type, and a text or binary one no longer than the target takes; jet_store
+// would give each value back unchanged. A required field (Null refused), a
+// BIT (Null stored as False), a COUNTER and a DECIMAL go through jet_store.
+bool StoresAsItIs(const ResultField& field, const DataTarget& target,
+                  const catalog::Column& column) {
+  const catalog::Column* source = field.storedColumn;
+  if (source == nullptr || field.storedSchema != target.schema || column.counter ||
+      source->type != column.type || IsRequired(*target.table, column)) {
+    return false;
+  }
+  switch (column.type) {
+    case JetType::jetByte:
+    case JetType::jetShort:
+    case JetType::jetLong:
+    case JetType::jetCurrency:
+    case JetType::jetSingle:
+    case JetType::jetDouble:
+    case JetType::jetDateTime:
+    case JetType::jetMemo:
+    case JetType::jetLongBinary:
+    case JetType::jetGuid:
+      return true;
+    case JetType::jetText:
+    case JetType::jetBinary:
+      return source->size > 0 && source->size <= column.size;
+    default:
+      return false;
+  }
+}
+
 Result<std::int64_t> InsertSelect(const Session& session, DataTarget& target,
                                   const ast::Insert& insert, TranslationContext& context) {
   catalog::Table& table = *target.table;
@@ -315,6 +347,10 @@ Result<std::int64_t> InsertSelect(const Session& session, DataTarget& target,
     }
     const ResultField& field = query->fields[static_cast<std::size_t>(given)];
     std::string value = std::string(kRowsAlias) + "." + QuoteIdentifier(field.sqlName);
+    if (StoresAsItIs(field, target, column)) {
+      items += value;
+      continue;
+    }
     std::string kind;
     if (!field.kindSqlName.empty()) {
       kind = std::string(kRowsAlias) + "." + QuoteIdentifier(field.kindSqlName);

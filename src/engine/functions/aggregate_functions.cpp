@@ -89,7 +89,8 @@ bool AddToSum(sqlite3_context* context, int argc, sqlite3_value** argv, SumState
   FunctionArgs args(context, argc, argv);
   if (args.IsNull(0)) return true;
   ++state->count;
-  if (args.TypeOf(0) == JetType::jetDecimal) {
+  const JetType type = args.TypeOf(0);
+  if (type == JetType::jetDecimal) {
     state->decimal = true;
     const Value value = args.Read(0);
     std::optional<Decimal> x = DecimalOf(value);
@@ -101,7 +102,7 @@ bool AddToSum(sqlite3_context* context, int argc, sqlite3_value** argv, SumState
     state->decimalSum = *sum;
     return true;
   }
-  if (args.TypeOf(0) == JetType::jetCurrency) {
+  if (type == JetType::jetCurrency) {
     state->currency = true;
     const Value amount = args.Read(0);
     if (amount.type() != JetType::jetCurrency ||

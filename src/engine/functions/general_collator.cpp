@@ -37,8 +37,7 @@ GeneralCollator::~GeneralCollator() { ucol_close(collator_); }
 // Ranks the 127 non-NUL ASCII characters by sorting them with ICU itself;
 // characters that ICU finds equal share a rank, and characters equal to the
 // empty text (ignorable) get rank 0 so that the comparison skips them.
-const std::array<std::uint8_t, 128>& GeneralCollator::AsciiRanks() const {
-  if (asciiRank_) return *asciiRank_;
+void GeneralCollator::BuildAsciiRanks() const {
   std::array<std::uint8_t, 128> ranks{};
   std::vector<char> chars;
   for (int c = 1; c < 128; ++c) chars.push_back(static_cast<char>(c));
@@ -63,13 +62,10 @@ const std::array<std::uint8_t, 128>& GeneralCollator::AsciiRanks() const {
   // NUL: ignorable like the other control characters.
   ranks[0] = 0;
   asciiRank_ = ranks;
-  return *asciiRank_;
+  asciiRanksBuilt_ = true;
 }
 
-const LatinWeights& GeneralCollator::Latin() const {
-  if (latin_ == nullptr) latin_ = std::make_unique<LatinWeights>(collator_);
-  return *latin_;
-}
+void GeneralCollator::BuildLatin() const { latin_ = LatinWeights::For(collator_); }
 
 // Both texts are ASCII: compare the sequences of ranks, skipping ignorable
 // characters, the shorter sequence first when one is a prefix of the other.
@@ -95,17 +91,26 @@ bool ContinuationByteAt(std::string_view text, std::size_t i) {
   return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
 }
 
-// The length of the equal start of both texts, eight bytes at a time.
+// The length of the equal start of both texts, eight bytes at a time; the
+// last eight bytes of the shorter length are read again in part rather than
+// one by one (those before the first difference are equal anyway).
 std::size_t EqualStart(std::string_view a, std::string_view b) {
   const std::size_t shorter = std::min(a.size(), b.size());
   std::size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= shorter; i += 8) {
+    auto differenceAt = [&](std::size_t at) -> std::size_t {
       std::uint64_t x = 0;
       std::uint64_t y = 0;
-      std::memcpy(&x, a.data() + i, 8);
-      std::memcpy(&y, b.data() + i, 8);
-      if (x != y) return i + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+      std::memcpy(&x, a.data() + at, 8);
+      std::memcpy(&y, b.data() + at, 8);
+      return x == y ? 8 : static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+    };
+    if (shorter >= 8) {
+      for (; i + 8 <= shorter; i += 8) {
+        if (std::size_t at = differenceAt(i); at < 8) return i + at;
+      }
+      const std::size_t last = shorter - 8;
+      return last + differenceAt(last);
     }
   }
   while (i < shorter && a[i] == b[i]) ++i;

@@ -6,16 +6,16 @@
 // connection. Strings made only of ASCII characters are compared through a
 // table of ICU's own ranks for those characters, and strings written in the
 // Latin letters through a table of ICU's weights for them (LatinWeights),
-// both built from the collator the first time they are needed, so the
-// common cases avoid ICU's UTF-8 iteration; the result is the same as
-// ICU's. Other text goes to ICU. Ill-formed UTF-8 compares as if each bad
-// byte were U+FFFD and never fails.
+// both taken the first time they are needed (the ASCII table from the
+// collator, the Latin one as the build read it from ICU), so the common
+// cases avoid ICU's UTF-8 iteration; the result is the same as ICU's.
+// Other text goes to ICU. Ill-formed UTF-8 compares as if each bad byte
+// were U+FFFD and never fails.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "engine/functions/latin_weights.h"
@@ -44,15 +44,26 @@ class GeneralCollator {
 
  private:
   explicit GeneralCollator(UCollator* collator);
-  const std::array<std::uint8_t, 128>& AsciiRanks() const;
-  const LatinWeights& Latin() const;
+  // Both tables are built on first use; the test of that stays inline, as
+  // every comparison asks it.
+  const std::array<std::uint8_t, 128>& AsciiRanks() const {
+    if (!asciiRanksBuilt_) BuildAsciiRanks();
+    return asciiRank_;
+  }
+  const LatinWeights& Latin() const {
+    if (latin_ == nullptr) BuildLatin();
+    return *latin_;
+  }
+  void BuildAsciiRanks() const;
+  void BuildLatin() const;
   int CompareAscii(std::string_view a, std::string_view b) const;
 
   UCollator* collator_;
   // The rank of each ASCII character in the collation order; 0 for a
   // character that the collation ignores entirely (control characters).
   // Built on first use: a run that compares no text never pays for it.
-  mutable std::optional<std::array<std::uint8_t, 128>> asciiRank_;
+  mutable std::array<std::uint8_t, 128> asciiRank_{};
+  mutable bool asciiRanksBuilt_ = false;
   mutable std::unique_ptr<LatinWeights> latin_;
 };
 

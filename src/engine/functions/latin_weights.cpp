@@ -175,8 +175,29 @@ LatinWeights::LatinWeights(const UCollator* collator) : entries_(kEnd) {
   }
 }
 
+LatinWeights::LatinWeights(const std::array<Row, kEnd>& rows) : entries_(kEnd) {
+  for (char32_t c = 0; c < kEnd; ++c) {
+    const Row& row = rows[c];
+    covered_[c] = row.covered;
+    continuing_[c] = row.continuing;
+    entries_[c] = {row.primaryCount, row.secondaryCount, row.primaries, row.secondaries};
+  }
+}
+
+LatinWeights::Row LatinWeights::RowOf(char32_t c) const {
+  const Entry& entry = entries_[c];
+  return {covered_[c],          continuing_[c],  entry.primaryCount,
+          entry.secondaryCount, entry.primaries, entry.secondaries};
+}
+
 bool LatinWeights::Covers(std::string_view text) const {
   for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      if (!covered_[lead]) return false;
+      ++i;
+      continue;
+    }
     const Decoded decoded = DecodeAt(text, i);
     if (decoded.length == 0 || !covered_[decoded.c]) return false;
     i += decoded.length;
@@ -221,8 +242,7 @@ class LatinWeights::Cursor {
   std::size_t pending_ = 0;
 };
 
-bool LatinWeights::GoesOnNoContraction(std::string_view text) const {
-  if (text.empty()) return true;
+bool LatinWeights::OtherGoesOnNoContraction(std::string_view text) const {
   const Decoded decoded = DecodeAt(text, 0);
   return decoded.length != 0 && covered_[decoded.c] && !continuing_[decoded.c];
 }

@@ -79,28 +79,59 @@ void ResultOf(sqlite3_context* context, const Result<Value>& result, bool kindOn
   sqlite3_result_int(context, ArgumentTypeCode(result.value().type(), scale));
 }
 
-// jet_chain(operators, x1, ..., xn, k1, ..., kn): x1 op1 x2 op2 ... xn,
-// applied left to right as Jet evaluates a chain of one precedence level,
-// each operand read as its kind ki (a pack's operands in their place).
-// jet_chain_kind, of the same arguments, answers the type code of its kind.
-template <bool kindOnly>
-void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  std::vector<Value> operands;
-  if (argc < 1 || !ReadOperands(context, argc, argv, 1, operands)) return;
-  const unsigned char* codes = sqlite3_value_text(argv[0]);
-  const auto links = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
-  if (codes == nullptr || links + 1 != operands.size()) {
-    return sqlite3_result_error(context, "Malformed operator chain.", -1);
-  }
-  Result<Value> result = std::move(operands[0]);
+// Folds x1 op1 x2 op2 ... xn left to right, the operators given by their
+// chain codes, operand i given by operandAt(i), and sets the result (its
+// kind's code with `kindOnly`).
+template <bool kindOnly, typename OperandAt>
+void Fold(sqlite3_context* context, const unsigned char* codes, std::size_t links,
+          OperandAt operandAt) {
+  Result<Value> result = operandAt(0);
   for (std::size_t i = 0; i < links && result.ok(); ++i) {
     ast::Op op = ast::Op::add;
     if (!sql::OpOfChainCode(static_cast<char>(codes[i]), op)) {
       return sqlite3_result_error(context, "Malformed operator chain.", -1);
     }
-    result = ApplyOperator(op, result.value(), operands[i + 1]);
+    result = ApplyOperator(op, result.value(), operandAt(i + 1));
   }
   ResultOf(context, result, kindOnly, -1);
+}
+
+bool AnyPack(int argc, sqlite3_value** argv, int first) {
+  const int n = (argc - first) / 2;
+  for (int i = 0; i < n; ++i) {
+    if (KindCode(argv[first + n + i]) == kPackKind) return true;
+  }
+  return false;
+}
+
+// jet_chain(operators, x1, ..., xn, k1, ..., kn): x1 op1 x2 op2 ... xn,
+// applied left to right as Jet evaluates a chain of one precedence level,
+// each operand read as its kind ki (a pack's operands in their place).
+// jet_chain_kind, of the same arguments, answers the type code of its kind.
+// Without a pack the operands are read as the fold takes them, with no
+// vector made: most chains are one operator of two fields or literals.
+template <bool kindOnly>
+void Chain(sqlite3_context* context, int argc, sqlite3_value** argv) {
+  if (argc < 1) return sqlite3_result_error(context, "Malformed operator chain.", -1);
+  const unsigned char* codes = sqlite3_value_text(argv[0]);
+  const auto links = static_cast<std::size_t>(sqlite3_value_bytes(argv[0]));
+  const int count = argc - 1;
+  if (count >= 2 && count % 2 == 0 && !AnyPack(argc, argv, 1)) {
+    const int n = count / 2;
+    if (codes == nullptr || links + 1 != static_cast<std::size_t>(n)) {
+      return sqlite3_result_error(context, "Malformed operator chain.", -1);
+    }
+    return Fold<kindOnly>(context, codes, links, [&](std::size_t i) {
+      const int at = 1 + static_cast<int>(i);
+      return ReadWithScale(argv[at], KindCode(argv[at + n]));
+    });
+  }
+  std::vector<Value> operands;
+  if (!ReadOperands(context, argc, argv, 1, operands)) return;
+  if (codes == nullptr || links + 1 != operands.size()) {
+    return sqlite3_result_error(context, "Malformed operator chain.", -1);
+  }
+  Fold<kindOnly>(context, codes, links, [&](std::size_t i) { return std::move(operands[i]); });
 }
 
 // jet_pack('', x1, ..., xn, k1, ..., kn): the operands as one pack

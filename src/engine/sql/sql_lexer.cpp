@@ -1,7 +1,7 @@
 #include "engine/sql/sql_lexer.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace engine::sql {
@@ -12,7 +12,6 @@ struct KeywordRow {
   Keyword keyword;
 };
 
-// Sorted by text, for a binary search.
 constexpr std::array kKeywords = {
     KeywordRow{"ALL", Keyword::kwAll},
     KeywordRow{"AND", Keyword::kwAnd},
@@ -80,21 +79,42 @@ constexpr std::array kKeywords = {
 };
 constexpr std::size_t kLongestKeyword = 11;
 
-static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end(),
-                             [](const KeywordRow& a, const KeywordRow& b) {
-                               return a.text < b.text;
-                             }));
-
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Keywords are found through an open-addressing hash table of their rows
+// built at compile time: a word costs one hash and, as a rule, one
+// comparison, where a search of the sorted rows took six.
+constexpr std::size_t kKeywordSlots = 256;  // a power of two, four times the keywords
+constexpr std::uint8_t kEmptySlot = 0xff;
+
+constexpr std::size_t KeywordSlot(std::string_view upper) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : upper) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash & (kKeywordSlots - 1);
+}
+
+constexpr std::array<std::uint8_t, kKeywordSlots> kKeywordTable = [] {
+  std::array<std::uint8_t, kKeywordSlots> table{};
+  for (std::uint8_t& slot : table) slot = kEmptySlot;
+  for (std::size_t row = 0; row < kKeywords.size(); ++row) {
+    std::size_t slot = KeywordSlot(kKeywords[row].text);
+    while (table[slot] != kEmptySlot) slot = (slot + 1) & (kKeywordSlots - 1);
+    table[slot] = static_cast<std::uint8_t>(row);
+  }
+  return table;
+}();
 
 Keyword LookUpKeyword(std::string_view word) {
   if (word.size() > kLongestKeyword) return Keyword::kwNone;
   std::array<char, kLongestKeyword> upper{};
   for (std::size_t i = 0; i < word.size(); ++i) upper[i] = UpperAscii(word[i]);
   std::string_view key(upper.data(), word.size());
-  auto row = std::lower_bound(kKeywords.begin(), kKeywords.end(), key,
-                              [](const KeywordRow& r, std::string_view k) { return r.text < k; });
-  return (row != kKeywords.end() && row->text == key) ? row->keyword : Keyword::kwNone;
+  for (std::size_t slot = KeywordSlot(key); kKeywordTable[slot] != kEmptySlot;
+       slot = (slot + 1) & (kKeywordSlots - 1)) {
+    const KeywordRow& row = kKeywords[kKeywordTable[slot]];
+    if (row.text == key) return row.keyword;
+  }
+  return Keyword::kwNone;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

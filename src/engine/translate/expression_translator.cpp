@@ -23,6 +23,7 @@
 namespace engine::translate {
 
 using ast::ExpressionText;
+using catalog::SameName;
 
 using sqlite::QuoteIdentifier;
 
@@ -207,10 +208,6 @@ class ExpressionTranslator {
   TranslationContext& context_;
   bool inAggregate_ = false;
 };
-
-bool SameName(std::string_view a, std::string_view b) {
-  return catalog::FoldName(a) == catalog::FoldName(b);
-}
 
 // How many scopes stand around this one: 0 for a statement's own.
 int ScopeLevel(const Scope& scope) {

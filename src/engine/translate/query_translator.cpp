@@ -61,6 +61,18 @@ struct Item {
   int scale = -1;  // a DECIMAL's, when known
 };
 
+// The catalog column whose stored values a result item reads as they are:
+// a field of a table of the database or of an IN "file", its SQL nothing
+// but the column. nullptr for any other item.
+const catalog::Column* StoredColumnOf(const Item& item) {
+  if (item.source == nullptr || item.source->table == nullptr) return nullptr;
+  const ScopeColumn* column = item.source->FindColumn(item.fieldName);
+  if (column == nullptr || column->column == nullptr) return nullptr;
+  const std::string plain =
+      QuoteIdentifier(item.source->sqlAlias) + "." + QuoteIdentifier(column->sqlName);
+  return item.sql == plain ? column->column : nullptr;
+}
+
 struct OrderKey {
   std::string sql;
   JetType type = JetType::jetVariant;
@@ -207,9 +219,18 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
 
   TranslatedQuery query;
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    query.fields.push_back(ResultField{items_[i].name, ColumnName(i), items_[i].type,
-                                       items_[i].kind.empty() ? "" : KindColumnName(i),
-                                       items_[i].scale});
+    ResultField field{items_[i].name,
+                      ColumnName(i),
+                      items_[i].type,
+                      items_[i].kind.empty() ? "" : KindColumnName(i),
+                      items_[i].scale,
+                      nullptr,
+                      {}};
+    if (const catalog::Column* stored = StoredColumnOf(items_[i])) {
+      field.storedColumn = stored;
+      field.storedSchema = items_[i].source->schema;
+    }
+    query.fields.push_back(std::move(field));
   }
   if (select_.top.has_value()) {
     auto sql = WithTop(Body(true));

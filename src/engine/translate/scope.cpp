@@ -6,13 +6,10 @@
 
 namespace engine::translate {
 
+using catalog::SameName;
 using sqlite::QuoteIdentifier;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return catalog::FoldName(a) == catalog::FoldName(b);
-}
 
 Status UnknownField(const std::vector<std::string>& name) {
   return Status::Semantic("Unknown field name '" + JoinName(name) + "'.");
@@ -35,9 +32,8 @@ std::string JoinName(const std::vector<std::string>& name) {
 }
 
 const ScopeColumn* ScopeSource::FindColumn(std::string_view field) const {
-  std::string folded = catalog::FoldName(field);
   for (const ScopeColumn& column : columns) {
-    if (catalog::FoldName(column.name) == folded) return &column;
+    if (SameName(column.name, field)) return &column;
   }
   return nullptr;
 }

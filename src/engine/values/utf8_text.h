@@ -9,13 +9,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// True when every byte is below 0x80.
-bool IsAscii(std::string_view text);
+// True when every byte is below 0x80. Inline: the text collation asks it of
+// short texts millions of times in one ORDER BY.
+inline bool IsAscii(std::string_view text) {
+  const char* bytes = text.data();
+  const std::size_t size = text.size();
+  if (size >= 8) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+      std::memcpy(&word, bytes + i, 8);
+      if ((word & kHighBits) != 0) return false;
+    }
+    std::memcpy(&word, bytes + size - 8, 8);  // the last eight, read again in part
+    return (word & kHighBits) == 0;
+  }
+  if (size >= 4) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, bytes, 4);
+    std::memcpy(&last, bytes + size - 4, 4);
+    return ((first | last) & 0x80808080u) == 0;
+  }
+  unsigned seen = 0;
+  for (std::size_t i = 0; i < size; ++i) seen |= static_cast<unsigned char>(bytes[i]);
+  return seen < 0x80;
+}
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond
 // U+10FFFF, no sequence cut short.

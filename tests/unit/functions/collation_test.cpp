@@ -12,6 +12,8 @@ namespace engine::functions {
 namespace {
 
 using kelvra_test::ExprCase;
+
+int Sign(int x) { return (x > 0) - (x < 0); }
 using kelvra_test::SqlFixture;
 
 class CollationTest : public SqlFixture {};
@@ -68,6 +70,29 @@ TEST(GeneralCollatorTest, AsciiPathAgreesWithIcu) {
       int fast = (*collator)->Compare(a, b);
       int icu = (*collator)->CompareWithIcu(a, b);
       ASSERT_EQ((fast > 0) - (fast < 0), (icu > 0) - (icu < 0)) << x << " vs " << y;
+    }
+  }
+}
+
+// Texts that share a long start and differ at any one place, in a letter's
+// case, a letter or an accent, compare as ICU compares them.
+TEST(GeneralCollatorTest, LongEqualStartsAgreeWithIcu) {
+  auto collator = GeneralCollator::Open();
+  ASSERT_TRUE(collator.ok());
+  const std::string base = "caf\xC3\xA9 cr\xC3\xA8me 0001234 zo\xC3\xAB";
+  for (std::size_t at = 0; at <= base.size(); ++at) {
+    const std::string head = base.substr(0, at);
+    for (const std::string& tail :
+         {std::string(""), std::string("A"), std::string("a"), std::string("\xC3\xA9"),
+          std::string("4"), std::string("L"), std::string("\xC2\xB7"), base.substr(at)}) {
+      const std::string other = head + tail;
+      for (const std::string& text : {base, base.substr(0, at)}) {
+        SCOPED_TRACE("'" + text + "' vs '" + other + "'");
+        EXPECT_EQ(Sign((*collator)->Compare(text, other)),
+                  Sign((*collator)->CompareWithIcu(text, other)));
+        EXPECT_EQ(Sign((*collator)->Compare(other, text)),
+                  Sign((*collator)->CompareWithIcu(other, text)));
+      }
     }
   }
 }

@@ -78,6 +78,18 @@ TEST_F(LatinWeightsTest, CoversLatin1AndTheLatinExtendedLetters) {
   EXPECT_FALSE(table->Compare("a\xC3", "a").has_value());
 }
 
+// The table built into the program is the one read from ICU, row by row, and
+// it is the one taken for the collation data the program runs with.
+TEST_F(LatinWeightsTest, BuiltInTableIsIcus) {
+  ASSERT_TRUE(LatinWeights::BuiltInFits(collator));
+  const std::unique_ptr<LatinWeights> builtIn = LatinWeights::For(collator);
+  for (char32_t c = 0; c < LatinWeights::kEnd; ++c) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    EXPECT_TRUE(builtIn->RowOf(c) == table->RowOf(c));
+  }
+  EXPECT_TRUE(*builtIn == *table);
+}
+
 TEST_F(LatinWeightsTest, AgreesWithIcuOnEveryTextOfUpToTwoCharacters) {
   const std::vector<char32_t> covered = Covered();
   std::vector<std::string> texts = {""};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace engine::sql {
@@ -85,6 +86,34 @@ TEST(SqlLexerTest, TokensOfTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(Render(c.text), c.tokens);
+  }
+}
+
+// Every keyword in any letter case, in the order of the Keyword enumeration,
+// and words that only look like keywords.
+TEST(SqlLexerTest, EveryKeywordAndNoOtherWord) {
+  constexpr std::string_view kAll =
+      "ALL AND ANY AS ASC BETWEEN BY CONSTRAINT CREATE DELETE DESC DISALLOW DISTINCT DISTINCTROW "
+      "DROP EQV EXISTS FALSE FOREIGN FROM GROUP HAVING IGNORE IMP IN INDEX INNER INSERT INTO IS "
+      "JOIN KEY LEFT LIKE MOD NOT NULL ON OR ORDER OUTER PARAMETERS PERCENT PIVOT PRIMARY "
+      "PROCEDURE REFERENCES RIGHT SELECT SET SOME TABLE TOP TRANSFORM TRUE UNION UNIQUE UPDATE "
+      "VALUES VIEW WHERE WITH XOR";
+  std::string lower(kAll);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::string_view text : {kAll, std::string_view(lower)}) {
+    std::vector<SqlToken> tokens = LexSql(text);
+    ASSERT_EQ(tokens.size(), static_cast<std::size_t>(Keyword::kwXor) + 1);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+      SCOPED_TRACE(text.substr(static_cast<std::size_t>(tokens[i].offset),
+                               static_cast<std::size_t>(tokens[i].length)));
+      EXPECT_EQ(tokens[i].keyword, static_cast<Keyword>(i + 1));
+    }
+  }
+  EXPECT_EQ(KeywordOf("sElEcT"), Keyword::kwSelect);
+  for (std::string_view word : {"A", "AL", "ALLS", "ASCX", "XO", "XORS", "DISTINCTROWS", "SELECT1",
+                                "INSERT_", "Z", "_", "bench", "PARAMETERSX", "caf\xC3\xA9"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(KeywordOf(word), Keyword::kwNone);
   }
 }
 

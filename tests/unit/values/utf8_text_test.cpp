@@ -39,8 +39,20 @@ TEST(Utf8TextTest, ValidityAndEncoding) {
   EXPECT_EQ(Utf8(U"a\u00e9\U0001F600"), "a\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(Utf8(std::u32string{0xD800, 0x110000}), "\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(CodePoints("a\xE9z"), U"a\uFFFDz");
-  EXPECT_TRUE(IsAscii(std::string(20, 'x')));
-  EXPECT_FALSE(IsAscii(std::string(19, 'x') + "\xC3\xA9"));
+}
+
+// Every length up to three words, with one high byte at every position.
+TEST(Utf8TextTest, IsAsciiSeesAHighByteAnywhere) {
+  for (std::size_t length = 0; length <= 24; ++length) {
+    const std::string text(length, 'x');
+    EXPECT_TRUE(IsAscii(text)) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string high = text;
+      high[at] = '\x80';
+      EXPECT_FALSE(IsAscii(high)) << length << " " << at;
+    }
+  }
+  EXPECT_TRUE(IsAscii(std::string_view("\x7f\0", 2)));
 }
 
 TEST(Utf8TextTest, CaseMappingAndFolding) {
