@@ -27,6 +27,7 @@ struct Options {
   bool oneTransaction = false;  // -t
   bool csvListing = false;      // -q
   bool genuine = false;         // -g
+  bool fullJetSql = false;      // -j
   std::string scriptFile;
   std::string databaseFile;
 
@@ -75,13 +76,14 @@ bool DefineMacroOption(const std::string& argument, ScriptInterpreter& interpret
 }
 
 // The option letter of an argument that begins with '-' or '/': its second
-// character. The letters n, t, q and g count only after '-': after '/' they
+// character. The letters n, t, q, j and g count only after '-': after '/' they
 // stay unknown options, as before they existed, so that a name such as
 // /tmp/setup.sql is still reported and never turns a run into -t unseen.
 char OptionLetter(const std::string& argument) {
   char letter = argument.size() > 1 ? argument[1] : '\0';
   const bool addedLater = letter == 'n' || letter == 'N' || letter == 't' || letter == 'T' ||
-                          letter == 'q' || letter == 'Q' || letter == 'g' || letter == 'G';
+                          letter == 'q' || letter == 'Q' || letter == 'j' || letter == 'J' ||
+                          letter == 'g' || letter == 'G';
   return argument[0] == '/' && addedLater ? '\0' : letter;
 }
 
@@ -125,6 +127,10 @@ bool ScanOptions(const std::vector<std::string>& arguments, std::size_t& next, O
       case 'q':
       case 'Q':
         options.csvListing = true;
+        break;
+      case 'j':
+      case 'J':
+        options.fullJetSql = true;
         break;
       case 'g':
       case 'G':
@@ -183,6 +189,7 @@ RunEnd RunScript(const std::vector<std::string>& arguments, ScriptInterpreter& i
   interpreter.commitMode = options.commitMode();
   interpreter.csvListing = options.csvListing;
   interpreter.createGenuine = options.genuine;
+  interpreter.fullJetSql = options.fullJetSql;
   FollowProgress(interpreter, progress, options.scriptFile);
   RunEnd end;
   end.result = interpreter.Run(options.databaseFile, options.scriptFile, sink, options.create,

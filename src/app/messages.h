@@ -32,6 +32,7 @@ inline const auto kUsage = std::to_array<std::string>({
     "    -n ... check only (the whole run is rolled back, nothing is changed)",
     "    -t ... one transaction (committed only when no statement failed)",
     "    -q ... query results listed as CSV (RFC 4180)",
+    "    -j ... full Jet SQL (the engine judges every statement as Jet 4 does)",
     "    -g ... with -c: the new database is a genuine Jet 4 file (Access 2000)",
     "    -- ... ends the options (later names may begin with - or /)",
     "",
@@ -118,6 +119,10 @@ inline constexpr const char* kStatementNotEnded =
     "Statement not ended by ';' at the end of the script";
 inline constexpr const char* kCommentNotClosed =
     "Comment not closed by '*/' at the end of the script";
+inline std::string LiteralNotClosed(int openedOnLine) {
+  return "String or name begun on line " + std::to_string(openedOnLine) +
+         " not closed at the end of the script";
+}
 inline constexpr const char* kStatementHoldsNul =
     "Statement contains a NUL character; it is not executed";
 inline std::string UnexpectedError(const std::string& what) {

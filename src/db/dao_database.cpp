@@ -86,6 +86,11 @@ void CDaoDatabase::Execute(const std::string& sql, int) {
   recordsAffected_ = *done;
 }
 
+engine::StatementSummary CDaoDatabase::DescribeStatement(const std::string& sql) const {
+  if (database_ == nullptr) return {};
+  return database_->Summarize(sql);
+}
+
 void CDaoDatabase::DeleteQueryDef(const std::string& name) {
   BeforeEngineCall("CDaoDatabase::DeleteQueryDef", name);
   ThrowIfError(engine().DeleteQuery(name));

@@ -70,6 +70,9 @@ class CDaoDatabase {
   void Reopen();
 
   void Execute(const std::string& sql, int options = dbFailOnError);
+  // What kind of statement `sql` is and what it names (engine::Database::
+  // Summarize); never throws.
+  engine::StatementSummary DescribeStatement(const std::string& sql) const;
   std::int64_t GetRecordsAffected() const { return recordsAffected_; }
 
   void DeleteQueryDef(const std::string& name);

@@ -8,8 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "engine/catalog/catalog_store.h"
+#include "engine/catalog/catalog_upgrade.h"
 #include "engine/database_file.h"
 #include "engine/exec/data_runner.h"
+#include "engine/exec/make_table.h"
+#include "engine/exec/procedure_call.h"
 #include "engine/exec/query_runner.h"
 #include "engine/exec/schema_executor.h"
 #include "engine/genuine/writer/jet4_writer.h"
@@ -17,6 +21,7 @@
 #include "engine/genuine_copy_schema.h"
 #include "engine/genuine_save.h"
 #include "engine/sql/parser.h"
+#include "engine/sql/statement_head.h"
 #include "engine/sqlite/file_kind.h"
 
 namespace engine {
@@ -221,9 +226,11 @@ Status Database::NoteCatalogCurrent() {
   return Status::Ok();
 }
 
+// The catalog and the rules that enforce it (exec/table_rules.h), which
+// live on this connection.
 Status Database::ReadCatalogNow() {
   ENGINE_RETURN_IF_ERROR(NoteCatalogCurrent());
-  return LoadCatalog(*connection_, catalog_);
+  return exec::ReloadSchema(session());
 }
 
 Status Database::Refresh() {
@@ -255,8 +262,31 @@ Status Database::BeginStatement() {
     }
     if (!begun.ok()) return begun;
   }
-  if (!runTransaction_) return Status::Ok();
-  return connection_->StepOnce("SAVEPOINT jet_statement", "starting a statement");
+  if (runTransaction_) {
+    ENGINE_RETURN_IF_ERROR(
+        connection_->StepOnce("SAVEPOINT jet_statement", "starting a statement"));
+  }
+  Status upgraded = UpgradeOnWrite();
+  if (!upgraded.ok()) (void)EndStatement(false);  // the file stays as it was
+  return upgraded;
+}
+
+// A file of an older catalog version is upgraded by the first statement that
+// writes it, inside that statement's transaction: what a run does not keep
+// (a failed statement, -n, -t rolled back) leaves the file as it was. The
+// catalog is read anew in the form the upgrade gave it, before the statement
+// reads it.
+Status Database::UpgradeOnWrite() {
+  const std::int64_t version = catalog_.fileVersion;
+  if (version >= catalog::kCatalogVersion) return Status::Ok();
+  Status upgraded = catalog::UpgradeCatalog(*connection_, version);
+  if (!upgraded.ok()) {
+    return Status::File("The database file '" + path_ + "' of catalog version " +
+                        std::to_string(version) + " cannot be upgraded to version " +
+                        std::to_string(catalog::kCatalogVersion) + ", and is left as it was. " +
+                        upgraded.description());
+  }
+  return ReadCatalogNow();
 }
 
 Status Database::EndStatement(bool keep) {
@@ -297,12 +327,6 @@ auto Database::InTransaction(Body body) -> decltype(body()) {
 
 namespace {
 
-bool IsSchemaStatement(const ast::Statement& statement) {
-  return std::holds_alternative<ast::CreateTable>(statement) ||
-         std::holds_alternative<ast::CreateIndex>(statement) ||
-         std::holds_alternative<ast::Drop>(statement);
-}
-
 Status CatalogTableRefusal(const catalog::Catalog& catalog, const std::string& table) {
   const catalog::Table* found = catalog.FindTable(table);
   if (found == nullptr || !found->system) return Status::Ok();
@@ -340,15 +364,21 @@ Status CheckNoCatalogChange(const catalog::Catalog& catalog, const ast::Statemen
 // The tables that a schema statement changes or makes a relation to.
 std::vector<std::string> TablesOfSchemaStatement(const ast::Statement& statement) {
   std::vector<std::string> tables;
+  auto referenced = [&](const ast::Constraint& constraint) {
+    if (constraint.kind == ast::ConstraintKind::references ||
+        constraint.kind == ast::ConstraintKind::foreignKey) {
+      tables.push_back(constraint.referencedTable);
+    }
+  };
   if (const auto* create = std::get_if<ast::CreateTable>(&statement)) {
-    auto referenced = [&](const ast::Constraint& constraint) {
-      if (constraint.kind == ast::ConstraintKind::references ||
-          constraint.kind == ast::ConstraintKind::foreignKey) {
-        tables.push_back(constraint.referencedTable);
-      }
-    };
     for (const ast::Constraint& constraint : create->constraints) referenced(constraint);
     for (const ast::ColumnDef& column : create->columns) {
+      for (const ast::Constraint& constraint : column.constraints) referenced(constraint);
+    }
+  } else if (const auto* alter = std::get_if<ast::AlterTable>(&statement)) {
+    tables.push_back(alter->table);
+    referenced(alter->constraint);
+    for (const ast::ColumnDef& column : alter->columns) {
       for (const ast::Constraint& constraint : column.constraints) referenced(constraint);
     }
   } else if (const auto* index = std::get_if<ast::CreateIndex>(&statement)) {
@@ -380,16 +410,35 @@ Result<std::int64_t> Database::Execute(std::string_view sql) {
   if (readOnly_) return ReadOnly();
   auto parsed = sql::ParseStatement(sql);
   if (!parsed.ok()) return parsed.status();
-  const ast::Statement& statement = *parsed;
-  if (std::holds_alternative<ast::SelectStatement>(statement)) {
-    return Status::Semantic(
-        "A SELECT statement returns records and cannot be executed; it is listed as a query.");
+  if (const auto* execute = std::get_if<ast::Execute>(&*parsed)) {
+    auto call = exec::PrepareCall(catalog_, *execute);
+    if (!call.ok()) return call.status();
+    return ExecuteStatement(std::move(call->statement), &call->values);
+  }
+  return ExecuteStatement(std::move(*parsed), nullptr);
+}
+
+Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
+                                                const std::vector<Value>* values) {
+  if (auto* select = std::get_if<ast::SelectStatement>(&statement)) {
+    if (!exec::MakesTable(*select)) {
+      return Status::Semantic(
+          "A SELECT statement returns records and cannot be executed; it is listed as a query.");
+    }
+    auto made = InTransaction([&]() -> Result<std::int64_t> {
+      auto rows = exec::RunMakeTable(session(), std::move(*select), values);
+      connection_->ClearCache();
+      if (rows.ok()) ENGINE_RETURN_IF_ERROR(CheckWritable());
+      return rows;
+    });
+    if (made.ok()) NoteChange();
+    return made;
   }
   if (Status changes = CheckNoCatalogChange(catalog_, statement); !changes.ok()) return changes;
-  if (IsSchemaStatement(statement)) {
+  if (exec::IsSchemaStatement(statement)) {
     auto done = InTransaction([&]() -> Result<std::int64_t> {
       ENGINE_RETURN_IF_ERROR(PrepareSchemaChange(ChangeableCopy(), catalog_, statement));
-      ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(*connection_, catalog_, statement));
+      ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(session(), statement));
       connection_->ClearCache();
       ENGINE_RETURN_IF_ERROR(CheckWritable());
       return std::int64_t{0};
@@ -397,7 +446,7 @@ Result<std::int64_t> Database::Execute(std::string_view sql) {
     if (done.ok()) NoteChange();
     return done;
   }
-  auto done = InTransaction([&] { return exec::ExecuteData(session(), statement); });
+  auto done = InTransaction([&] { return exec::ExecuteData(session(), statement, values); });
   if (done.ok() && *done > 0) NoteChange();
   return done;
 }
@@ -406,11 +455,32 @@ Result<std::unique_ptr<Cursor>> Database::OpenQuery(std::string_view sql) {
   if (!IsOpen()) return NotOpen();
   auto parsed = sql::ParseStatement(sql);
   if (!parsed.ok()) return parsed.status();
+  if (const auto* execute = std::get_if<ast::Execute>(&*parsed)) {
+    auto call = exec::PrepareCall(catalog_, *execute);
+    if (!call.ok()) return call.status();
+    auto* query = std::get_if<ast::SelectStatement>(&call->statement);
+    if (query == nullptr) {
+      return Status::Semantic("The procedure '" + call->name +
+                              "' changes data and returns no records; it is executed, not "
+                              "listed.");
+    }
+    return exec::OpenCursor(session(), *query, &call->values);
+  }
   auto* query = std::get_if<ast::SelectStatement>(&*parsed);
   if (query == nullptr) {
     return Status::Semantic("Only a SELECT or TRANSFORM query can be opened as a recordset.");
   }
   return exec::OpenCursor(session(), *query);
+}
+
+StatementSummary Database::Summarize(std::string_view sql) const {
+  StatementSummary summary = sql::SummarizeStatement(sql);
+  if (summary.procedure.empty() || !IsOpen()) return summary;
+  const catalog::StoredQuery* stored = catalog_.FindQuery(summary.procedure);
+  if (stored == nullptr) return summary;
+  StatementSummary procedure = sql::SummarizeStatement(stored->sql);
+  procedure.procedure = stored->name;
+  return procedure;
 }
 
 Status Database::CreateQuery(std::string_view name, std::string_view sql) {
@@ -424,7 +494,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
   }
   ENGINE_RETURN_IF_ERROR(exec::CheckQuery(session(), *query));
   auto stored = InTransaction([&]() -> Result<std::int64_t> {
-    ENGINE_RETURN_IF_ERROR(exec::StoreQuery(*connection_, catalog_, name, sql));
+    ENGINE_RETURN_IF_ERROR(exec::StoreQuery(session(), name, sql));
     ENGINE_RETURN_IF_ERROR(CheckWritable());
     return std::int64_t{0};
   });
@@ -437,7 +507,7 @@ Status Database::DeleteQuery(std::string_view name) {
   if (!IsOpen()) return NotOpen();
   if (readOnly_) return ReadOnly();
   auto deleted = InTransaction([&]() -> Result<std::int64_t> {
-    ENGINE_RETURN_IF_ERROR(exec::DeleteStoredQuery(*connection_, catalog_, name));
+    ENGINE_RETURN_IF_ERROR(exec::DeleteStoredQuery(session(), name));
     return std::int64_t{0};
   });
   if (!deleted.ok()) return deleted.status();

@@ -27,7 +27,9 @@
 #include "engine/exec/session.h"
 #include "engine/exec/working_copies.h"
 #include "engine/notice.h"
+#include "engine/sql/ast.h"
 #include "engine/sqlite/connection.h"
+#include "engine/statement_summary.h"
 #include "engine/status.h"
 
 namespace engine {
@@ -107,6 +109,9 @@ class Database {
   Result<std::int64_t> Execute(std::string_view sql);
   // Opens a cursor on a SELECT, TRANSFORM or stored query text.
   Result<std::unique_ptr<Cursor>> OpenQuery(std::string_view sql);
+  // The kind of a statement text and the objects it names, from its first
+  // words; for EXECUTE name, that of the procedure's stored statement.
+  StatementSummary Summarize(std::string_view sql) const;
   // Stores a query under `name` after checking it against the schema.
   Status CreateQuery(std::string_view name, std::string_view sql);
   Status DeleteQuery(std::string_view name);
@@ -156,6 +161,9 @@ class Database {
   // Begins a statement's own transaction, or its savepoint inside the run's
   // transaction; a file that stays locked is described as such.
   Status BeginStatement();
+  Status UpgradeOnWrite();
+  // Execute of a parsed statement; `values` for a procedure's parameters.
+  Result<std::int64_t> ExecuteStatement(ast::Statement statement, const std::vector<Value>* values);
   // Ends what BeginStatement began: commits or releases it when `keep`, else
   // rolls it back and reloads the catalog. Answers a commit that failed.
   Status EndStatement(bool keep);

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "engine/catalog/catalog_store.h"
-#include "engine/catalog/catalog_upgrade.h"
 #include "engine/functions/registry.h"
 #include "engine/sqlite/file_kind.h"
 
@@ -74,6 +73,10 @@ Status ConfigureConnection(Connection& connection, int busyTimeoutMs) {
   sqlite3_busy_timeout(db, busyTimeoutMs);
   ENGINE_RETURN_IF_ERROR(functions::RegisterFunctions(db));
   ENGINE_RETURN_IF_ERROR(connection.Exec("PRAGMA foreign_keys = ON", "enabling foreign keys"));
+  // A cascade within one table (ON DELETE CASCADE of a relation to itself)
+  // is a trigger that fires itself again (exec/table_rules.h).
+  ENGINE_RETURN_IF_ERROR(
+      connection.Exec("PRAGMA recursive_triggers = ON", "enabling cascades within a table"));
   return connection.Exec("PRAGMA synchronous = NORMAL", "setting synchronous mode");
 }
 
@@ -124,18 +127,6 @@ Result<std::int64_t> CheckCatalog(const std::string& path, Connection& connectio
   auto objects = connection.QueryInteger("SELECT count(*) FROM sqlite_schema");
   if (!objects.ok()) return OpenFailure(path, connection);
   return *version;
-}
-
-// A file of an older catalog version opened for writing takes the current
-// version's form, all at once or not at all.
-Status Upgrade(const std::string& path, Connection& connection, std::int64_t version) {
-  Status upgraded = catalog::UpgradeCatalog(connection, version);
-  if (upgraded.ok()) return upgraded;
-  if (upgraded.code() == StatusCode::busy) return OpenFailure(path, connection);
-  return Status::File("The database file " + Quoted(path) + " of catalog version " +
-                      std::to_string(version) + " cannot be upgraded to version " +
-                      std::to_string(catalog::kCatalogVersion) + ", and is left as it was. " +
-                      upgraded.description());
 }
 
 // Another process holding a write lock keeps the file from being changed;
@@ -346,7 +337,6 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
   } else {
     ENGINE_RETURN_IF_ERROR(CheckNotLocked(path, **connection));
     ENGINE_RETURN_IF_ERROR(UseWal(path, **connection));
-    ENGINE_RETURN_IF_ERROR(Upgrade(path, **connection, *version));
   }
   return OpenedFile{std::move(*connection), readOnly};
 }

@@ -3,10 +3,10 @@
 // kind; the checks of our catalog's marks are here), and closing it cleanly.
 //
 // Every connection made here is configured alike: WAL with
-// synchronous=NORMAL, foreign keys on, a busy timeout, defensive mode on,
-// trusted_schema off, double-quoted strings off (a quoted name is always a
-// name), extension loading off, and the engine's functions and collation
-// registered. A clean close leaves no side files; a write-protected file is
+// synchronous=NORMAL, foreign keys and recursive triggers on, a busy
+// timeout, defensive mode on, trusted_schema off, double-quoted strings off
+// (a quoted name is always a name), extension loading off, and the engine's
+// functions and collation registered. A clean close leaves no side files; a write-protected file is
 // read without making any.
 #pragma once
 

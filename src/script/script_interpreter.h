@@ -57,6 +57,10 @@ class ScriptInterpreter {
 
   // Routes the statement in the lexer to its handler.
   int ExecuteStatement();
+  // Under -j (fullJetSql): hands statementText to the engine, whose own Jet
+  // SQL parser judges it, lists it when it is a query, and confirms what it
+  // did in the handlers' words (src/statements/jet_statement.cpp).
+  int RunJetStatement();
 
   // Statement handlers.
   int CreateTable();
@@ -96,6 +100,9 @@ class ScriptInterpreter {
   // -g: with create, the new database is a genuine Jet 4 file, written
   // whole when the run ends (the file at the path is kept until then).
   bool createGenuine = false;
+  // Set before Run: full Jet SQL (-j). The statement buffer knows Jet's
+  // literals and every statement goes to RunJetStatement.
+  bool fullJetSql = false;
   // After Run: what became of the run's transaction.
   RunOutcome runOutcome = RunOutcome::none;
 
@@ -107,6 +114,10 @@ class ScriptInterpreter {
   int FeedCharacter(StatementBuffer& buffer, char ch);
   int ExecuteCompletedStatement(const StatementBuffer& buffer);
   int ReportUnfinishedStatement(StatementBuffer& buffer);
+  // Under -j: the script line on which the string or name that the buffer
+  // is inside began (0 outside one), for the message when the script ends
+  // inside it.
+  int literalLine = 0;
   // Begins the run's transaction under allOrNothing and checkOnly; false
   // after reporting why it could not begin.
   bool BeginRunTransaction();

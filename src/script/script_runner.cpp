@@ -35,10 +35,11 @@ int ScriptInterpreter::Run(const std::string& databaseFile, const std::string& s
     Send(lineNumber, notice.description, lineNumber == 0 ? msgInfo : msgLineWarning);
   });
   lineNumber = 0;
+  literalLine = 0;
   statementCount = 0;
   runOutcome = RunOutcome::none;
   int errors = 0;
-  StatementBuffer buffer;
+  StatementBuffer buffer(fullJetSql ? CutRule::jetSql : CutRule::plain);
   if (OpenDatabase(databaseFile, create) != 0) return -1;
   LineReader script;
   const std::string scriptName =
@@ -53,10 +54,12 @@ int ScriptInterpreter::Run(const std::string& databaseFile, const std::string& s
     ++lineNumber;
     ExpandMacros(line);
     if (echo) Send(lineNumber, line, msgEcho);
-    if (IsCommentLine(line)) continue;
+    // Inside a string of Jet SQL (-j) a line that begins with "--" is text.
+    if (!buffer.InLiteral() && IsCommentLine(line)) continue;
     errors += FeedLine(buffer, line);
-    // Joins the line to the next one with a blank.
-    if (buffer.state() != BufferState::idle) errors += FeedCharacter(buffer, ' ');
+    // Joins the line to the next one: white space that the buffer folds into
+    // one blank, the end of a -- comment, or a line end inside a string.
+    if (buffer.state() != BufferState::idle) errors += FeedCharacter(buffer, '\n');
   }
   if (script.failed()) {
     Send(0, messages::CantReadSqlFile(scriptName), msgError);
@@ -84,7 +87,14 @@ int ScriptInterpreter::FeedLine(StatementBuffer& buffer, std::string_view line) 
 
 int ScriptInterpreter::FeedCharacter(StatementBuffer& buffer, char ch) {
   try {
-    if (!buffer.Feed(ch)) return 0;
+    const bool completed = buffer.Feed(ch);
+    // A string or a name begins and ends at a character that Feed takes.
+    if (!buffer.InLiteral()) {
+      literalLine = 0;
+    } else if (literalLine == 0) {
+      literalLine = lineNumber;
+    }
+    if (!completed) return 0;
     return ExecuteCompletedStatement(buffer);
   } catch (const StatementTooLong&) {
     Send(lineNumber, messages::kTooLongCommand, msgLineError);
@@ -108,6 +118,8 @@ int ScriptInterpreter::ExecuteCompletedStatement(const StatementBuffer& buffer) 
     // it would run only a part of what the script says.
     Send(lineNumber, messages::kStatementHoldsNul, msgLineError);
     failed = 1;
+  } else if (fullJetSql) {
+    failed = RunJetStatement() != 0 ? 1 : 0;
   } else {
     lexer.Tokenize(statementText);
     failed = ExecuteStatement() != 0 ? 1 : 0;
@@ -120,6 +132,10 @@ int ScriptInterpreter::ReportUnfinishedStatement(StatementBuffer& buffer) {
   if (buffer.Discarding()) return 0;  // reported as too long already
   if (buffer.InComment()) {
     Send(lineNumber, messages::kCommentNotClosed, msgLineError);
+    return 1;
+  }
+  if (buffer.InLiteral()) {
+    Send(lineNumber, messages::LiteralNotClosed(literalLine), msgLineError);
     return 1;
   }
   if (buffer.state() == BufferState::idle) return 0;

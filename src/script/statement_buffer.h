@@ -11,12 +11,22 @@
 // StatementTooLong once; the buffer then discards the rest of that statement
 // up to its ';' (found as ever, so a ';' inside a comment does not end it),
 // and the next statement starts afresh.
+//
+// Under CutRule::jetSql (the full Jet SQL mode, -j) the buffer knows Jet's
+// literals: a ';', "/*" or "--" inside a string ('...' or "..."), a
+// [bracketed] or `grave-quoted` name is text, kept as written with its white
+// space and line ends; outside them "--" starts a comment to the end of the
+// line; a ';' that ends a PARAMETERS declaration (at the start of the text,
+// or after AS in CREATE PROCEDURE name AS) is kept, so that the declaration
+// stays with the statement it belongs to; white space before a
+// statement is not stored; and a statement may hold kJetMaxText characters,
+// Jet's own limit.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 enum class BufferState {
   idle,         // between statements: at the start and after each ';'
@@ -25,7 +35,16 @@ enum class BufferState {
   afterBlank,   // a blank has just been stored; further white space is skipped
   afterSlash,   // a '/' has been read and not yet stored
   commentStar,  // a '*' has been read inside a comment
+  // CutRule::jetSql only:
+  inString,       // inside a '...' or "..." string
+  inName,         // inside a [bracketed] or `grave-quoted` name
+  afterDash,      // a '-' has been read and not yet stored
+  inLineComment,  // inside a -- comment, up to the end of the line
 };
+
+// How the buffer cuts the script: as the statement handlers expect it
+// (blind to quotes), or as Jet SQL reads it (-j).
+enum class CutRule { plain, jetSql };
 
 // Raised by Feed when a statement grows beyond the storage.
 class StatementTooLong : public std::runtime_error {
@@ -37,7 +56,9 @@ class StatementBuffer {
  public:
   static constexpr std::size_t kStorage = 5000;
   static constexpr std::size_t kMaxText = kStorage - 2;  // and its terminating zero
+  static constexpr std::size_t kJetMaxText = 64000;
 
+  explicit StatementBuffer(CutRule rule = CutRule::plain);
   virtual ~StatementBuffer() = default;
 
   // Processes one character; true when it completed a statement, whose text
@@ -60,6 +81,11 @@ class StatementBuffer {
   bool InComment() const {
     return state_ == BufferState::inComment || state_ == BufferState::commentStar;
   }
+  // True inside a string or a bracketed name (jetSql only): a script line
+  // that begins with "--" there is text, not a comment line.
+  bool InLiteral() const {
+    return state_ == BufferState::inString || state_ == BufferState::inName;
+  }
   // True while the rest of an overlong statement is being discarded.
   bool Discarding() const { return discarding_; }
   // What the open statement has stored so far, zero-terminated (for the end
@@ -72,10 +98,24 @@ class StatementBuffer {
   bool EndStatement();
   void Append(char ch);
 
+  // CutRule::jetSql.
+  std::size_t FeedJetPlain(std::string_view text);
+  bool JetStep(char ch);
+  bool InJetStatement(char ch);
+  // After a comment: the statement goes on as white space would leave it.
+  void AfterJetComment();
+  // True when the ';' just read ends a PARAMETERS declaration that begins
+  // the text or the body of a CREATE PROCEDURE.
+  bool EndsParameters() const;
+
+  CutRule rule_;
+  std::size_t maxText_;
   BufferState state_ = BufferState::idle;
   std::size_t count_ = 0;
   std::size_t textLength_ = 0;
   bool discarding_ = false;
-  bool overflowed_ = false;  // during the current Feed
-  std::array<char, kStorage> storage_{};
+  bool overflowed_ = false;      // during the current Feed
+  char closer_ = '\0';           // inString, inName: the character that ends it
+  bool parametersKept_ = false;  // the ';' of a PARAMETERS declaration is stored
+  std::vector<char> storage_;
 };

@@ -222,4 +222,25 @@ inline std::string RecordsUpdated(std::int64_t count, std::string_view table) {
 // SELECT.
 inline constexpr char errorExecutingSelect[] = "Error executing SELECT command";
 
+// The statements that only the full Jet SQL mode (-j) runs.
+inline std::string TableAltered(std::string_view table) {
+  return Join("Table ", table, " altered");
+}
+inline std::string ErrorAlteringTable(std::string_view table) {
+  return Join("Error altering table ", table);
+}
+inline std::string ProcedureCreated(std::string_view procedure) {
+  return Join("Procedure ", procedure, " created");
+}
+inline std::string ErrorCreatingProcedure(std::string_view procedure) {
+  return Join("Error creating procedure ", procedure);
+}
+inline std::string ProcedureDropped(std::string_view procedure) {
+  return Join("Procedure ", procedure, " dropped");
+}
+inline std::string ErrorDroppingProcedure(std::string_view procedure) {
+  return Join("Error dropping procedure ", procedure);
+}
+inline constexpr char errorExecutingStatement[] = "Error executing the statement";
+
 }  // namespace statement_messages

@@ -32,6 +32,9 @@ constexpr std::string_view kFixture[] = {
     "INSERT INTO t (b, c, f, m) VALUES (\"É\", #12/30/1899#, -1e300, 2)",
     "INSERT INTO t (b) VALUES (Null)",
     "CREATE VIEW q AS SELECT t.b, u.name FROM t LEFT JOIN u ON t.m = u.id",
+    "CREATE TABLE v (k LONG PRIMARY KEY, p LONG REFERENCES u ON DELETE CASCADE ON UPDATE CASCADE, "
+    "s TEXT(5) DEFAULT 'd', CHECK (k > 0))",
+    "INSERT INTO v (k, p) VALUES (1, 1)",
 };
 
 constexpr std::string_view kStatements[] = {
@@ -45,6 +48,11 @@ constexpr std::string_view kStatements[] = {
     "UPDATE t SET f = f + 1, b = b & \"y\" WHERE a = 1",
     "DELETE FROM t WHERE a > 100",
     "INSERT INTO t (b, m) SELECT name, id FROM u WHERE id > 5",
+    "ALTER TABLE t ADD COLUMN n LONG NOT NULL DEFAULT 1, o TEXT(5) CHECK (o <> 'x')",
+    "ALTER TABLE t ALTER COLUMN b TEXT(30)",
+    "UPDATE u SET id = id + 10 WHERE name = 'one'",
+    "SELECT b, m INTO w FROM t WHERE a > 0",
+    "EXECUTE q",
 };
 
 // The fixture database's file: in the build folder of this target, one per

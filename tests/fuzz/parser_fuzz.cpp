@@ -34,6 +34,14 @@ constexpr std::string_view kStatements[] = {
     "PARAMETERS p Long, [q r] Text(10); SELECT * FROM t WHERE a > ALL (SELECT b FROM u) -- c",
     "TRANSFORM Sum(x) AS s SELECT a FROM t GROUP BY a PIVOT Format(d, \"yyyy\") IN (\"2000\")",
     "SELECT IIf(a Mod 2 = 0, a \\ 2, [t].[b c]) FROM t WHERE a LIKE \"x*\" OR b IS NOT NULL",
+    "CREATE TABLE [o d] ([ID] AUTOINCREMENT(10, 5) PRIMARY KEY, b NVARCHAR(9) DEFAULT 'x' NOT NULL"
+    ", c LONG REFERENCES u (id) ON UPDATE CASCADE ON DELETE SET NULL, CHECK (c > 0))",
+    "ALTER TABLE t ADD COLUMN x CURRENCY DEFAULT (1 + 2) * 3, COLUMN y TEXT(5)",
+    "ALTER TABLE t ADD CONSTRAINT fk FOREIGN KEY (a, b) REFERENCES u ON DELETE CASCADE",
+    "ALTER TABLE t DROP CONSTRAINT [pk]",
+    "CREATE PROCEDURE p (x LONG, [y z] TEXT(5)) AS UPDATE t SET a = a + x WHERE b = [y z]",
+    "PARAMETERS p Long; DELETE FROM t WHERE a = p",
+    "EXECUTE p 1, 'x', #1/2/2000#, -2.5, Null",
 };
 
 // A printed text may nest deeper than the text it came from: with every

@@ -1,9 +1,11 @@
 // Fuzz target for the script side: random bytes go line by line through
 // ExpandMacros, the statement buffer, the lexer and the dispatcher, as the
-// runner sends them. The database is never opened, so every handler that
-// reaches for it fails fast; nothing may crash, hang or trip a sanitizer.
-// A second statement buffer is fed one character at a time alongside the
-// runner's way (FeedPlain for runs): both must cut the same statements.
+// runner sends them; an input whose first byte is odd is cut and run as the
+// full Jet SQL mode (-j) does. The database is never opened, so every
+// handler that reaches for it fails fast; nothing may crash, hang or trip a
+// sanitizer. A second statement buffer is fed one character at a time
+// alongside the runner's way (FeedPlain for runs): both must cut the same
+// statements.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +36,10 @@ ScriptInterpreter& Interpreter() {
 
 void RunStatement(ScriptInterpreter& interpreter, const StatementBuffer& buffer) {
   interpreter.statementText = buffer.Text();
+  if (interpreter.fullJetSql) {
+    interpreter.RunJetStatement();
+    return;
+  }
   interpreter.lexer.Tokenize(interpreter.statementText);
   interpreter.ExecuteStatement();
 }
@@ -77,8 +83,10 @@ void FeedLine(ScriptInterpreter& interpreter, StatementBuffer& buffer, Statement
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ScriptInterpreter& interpreter = Interpreter();
-  StatementBuffer buffer;
-  StatementBuffer byCharacter;
+  interpreter.fullJetSql = size > 0 && (data[0] & 1) != 0;
+  const CutRule rule = interpreter.fullJetSql ? CutRule::jetSql : CutRule::plain;
+  StatementBuffer buffer(rule);
+  StatementBuffer byCharacter(rule);
   std::string text(reinterpret_cast<const char*>(data), size);
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -87,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string line = text.substr(start, end - start);
     interpreter.ExpandMacros(line);
     FeedLine(interpreter, buffer, byCharacter, line);
-    if (buffer.state() != BufferState::idle) Feed(interpreter, buffer, byCharacter, ' ');
+    if (buffer.state() != BufferState::idle) Feed(interpreter, buffer, byCharacter, '\n');
     start = end + 1;
   }
   interpreter.lexer.Tokenize(buffer.PendingText());

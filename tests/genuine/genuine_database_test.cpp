@@ -128,11 +128,6 @@ TEST(GenuineDatabase, SavedQueriesRunAsStoredQueries) {
       {"Employee Sales by Country", "needs values for its parameters"},
       {"Sales by Year", "needs values for its parameters"},
       {"Invoices Filter", "Unknown field name 'Forms.Orders.OrderID'."},  // a form's field
-      // Yes and No as values: not known to the translator yet.
-      {"Alphabetical List of Products", "Unknown field name 'No'."},
-      {"Catalog", "Unknown field name 'No'."},
-      {"Current Product List", "Unknown field name 'No'."},
-      {"Products by Category", "Unknown field name 'Yes'."},
   };
   int ran = 0;
   for (const fs::path& sample : Samples()) {
@@ -310,11 +305,12 @@ TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
       EXPECT_TRUE(notices.empty());
       continue;
     }
-    ASSERT_EQ(notices.size(), 2u);
+    // The parameter query that updates is Jet SQL the engine reads; only
+    // the pass-through query is not.
+    ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, NoticeKind::queryNotAvailable);
-    EXPECT_EQ(notices[0].object, "UpdateQuery");
-    EXPECT_EQ(notices[1].object, "PassthroughQuery");
-    EXPECT_EQ(notices[1].description,
+    EXPECT_EQ(notices[0].object, "PassthroughQuery");
+    EXPECT_EQ(notices[0].description,
               "The saved query 'PassthroughQuery' in '" + queries +
                   "' cannot be used: it is a pass-through query, whose SQL is for another "
                   "database server.");

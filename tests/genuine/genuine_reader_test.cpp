@@ -119,34 +119,21 @@ TEST(GenuineQueries, EveryKindIsRebuiltAsJetSql) {
   }
 }
 
-// Every rebuilt query of the Jet kinds is accepted by the engine's parser,
-// except the few whose Jet SQL the parser does not take yet (listed, with its
-// answer); each sample gives at least its number of parsed queries. The
+// Every rebuilt query of the Jet kinds is accepted by the engine's parser:
+// parameter queries that update and append, and data-definition queries,
+// included; each sample gives at least its number of parsed queries. The
 // samples of the shared test data are checked where it is there.
 TEST(GenuineQueries, RebuiltQueriesParse) {
-  const std::map<std::string, std::string> notYetParsed = {
-      {"UpdateQuery",
-       "Parameters are declared before an UPDATE statement; only a query may declare parameters."},
-      {"UpdateMembershipLevel",
-       "Parameters are declared before an UPDATE statement; only a query may declare parameters."},
-      {"InsertNewMembership",
-       "Parameters are declared before an INSERT statement; only a query may declare parameters."},
-      {"InsertWithFewParameters",
-       "Parameters are declared before an INSERT statement; only a query may declare parameters."},
-      {"InsertWithParametersDeclaration",
-       "Parameters are declared before an INSERT statement; only a query may declare parameters."},
-      {"createTable", "Syntax error in CREATE TABLE statement near 'primary'."},
-  };
   struct Sample {
     fs::path file;
     int parsed;  // at least
   };
   const Sample samples[] = {
-      {GenuineSample("queryTestV1997.mdb"), 7},
-      {GenuineSample("queryTestV2000.mdb"), 7},
-      {GenuineSample("queryTestV2007.accdb"), 7},
+      {GenuineSample("queryTestV1997.mdb"), 8},
+      {GenuineSample("queryTestV2000.mdb"), 8},
+      {GenuineSample("queryTestV2007.accdb"), 8},
       {GenuineSample("pivot.mdb"), 2},
-      {GenuineSample("parameters.accdb"), 11},
+      {GenuineSample("parameters.accdb"), 16},
       {GenuineSample("reservedWordLeave.mdb"), 1},
       {kelvra_test::SharedGenuineSample("nwind.mdb"), 22},
       {kelvra_test::SharedGenuineSample("ASampleDatabase.accdb"), 6},
@@ -164,14 +151,8 @@ TEST(GenuineQueries, RebuiltQueriesParse) {
       if (q.kind == QueryKind::passThrough) continue;
       SCOPED_TRACE(q.name + ": " + q.sql);
       auto statement = engine::sql::ParseStatement(q.sql);
-      const auto known = notYetParsed.find(q.name);
-      if (known == notYetParsed.end()) {
-        EXPECT_TRUE(statement.ok()) << statement.status().description();
-        ++parsed;
-      } else {
-        ASSERT_FALSE(statement.ok());
-        EXPECT_EQ(statement.status().description(), known->second);
-      }
+      EXPECT_TRUE(statement.ok()) << statement.status().description();
+      ++parsed;
     }
     EXPECT_GE(parsed, sample.parsed);
   }

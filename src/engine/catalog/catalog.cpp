@@ -84,6 +84,14 @@ const Column* Table::CounterColumn() const {
   return nullptr;
 }
 
+const CheckConstraint* Table::FindCheck(std::string_view checkName) const {
+  std::string folded = FoldName(checkName);
+  for (const CheckConstraint& check : checks) {
+    if (FoldName(check.name) == folded) return &check;
+  }
+  return nullptr;
+}
+
 const Table* Catalog::FindTable(std::string_view name) const { return FindIn(tables_, name); }
 
 const StoredQuery* Catalog::FindQuery(std::string_view name) const {
@@ -158,6 +166,7 @@ void Catalog::Clear() {
   queries_.clear();
   relations_.clear();
   locale.clear();
+  fileVersion = 0;
 }
 
 }  // namespace engine::catalog

@@ -33,6 +33,16 @@ struct Column {
   int scale = 0;          // DECIMAL(precision, scale): digits after the point
   bool required = false;  // NOT NULL, or a field of the primary key or of a DISALLOW NULL index
   bool notNull = false;   // NOT NULL as declared (kept when an index that required it goes)
+  // DEFAULT: the Jet SQL text of the value a new record that leaves the
+  // field out gets (empty: none, so Null, or False for a BIT).
+  std::string defaultValue;
+};
+
+// CONSTRAINT name CHECK (condition): every record of the table meets the
+// condition (or it is Null), kept as its Jet SQL text.
+struct CheckConstraint {
+  std::string name;  // unique among the table's indexes, relations and checks
+  std::string sql;
 };
 
 struct IndexColumn {
@@ -61,8 +71,10 @@ struct Table {
   std::string sqliteName;
   std::vector<Column> columns;  // in table order
   std::vector<Index> indexes;
-  std::int64_t nextCounter = 1;  // the next COUNTER number, never reused
-  bool system = false;           // a catalog table (MSys...): readable, never changed
+  std::vector<CheckConstraint> checks;
+  std::int64_t nextCounter = 1;       // the next COUNTER number, never reused
+  std::int64_t counterIncrement = 1;  // COUNTER(seed, increment): the step, at least 1
+  bool system = false;                // a catalog table (MSys...): readable, never changed
   // MSysCounters keeps the next COUNTER number as of the last DELETE; an
   // INSERT only stores its records, whose highest number tells the rest. The
   // data statements set this once they have raised nextCounter past the
@@ -77,6 +89,7 @@ struct Table {
   const Index* FindIndex(std::string_view name) const;
   const Index* PrimaryKey() const;
   const Column* CounterColumn() const;
+  const CheckConstraint* FindCheck(std::string_view name) const;
 };
 
 // A relation between a table's foreign fields and the fields of a unique
@@ -122,6 +135,8 @@ class Catalog {
   std::vector<const StoredQuery*> AllQueries() const;
 
   std::string locale;  // as given to Create (kGeneralLocale, say)
+  // The catalog version of the file it was read from (catalog_store.h).
+  std::int64_t fileVersion = 0;
 
   // Every object, keyed by its case-folded name.
   const std::map<std::string, Table, std::less<>>& tables() const { return tables_; }

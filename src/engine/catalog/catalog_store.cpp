@@ -52,6 +52,7 @@ CREATE TABLE "MSysColumns" (
   "SqliteName" TEXT NOT NULL, "Type" TEXT NOT NULL, "Size" INTEGER NOT NULL,
   "NotNull" INTEGER NOT NULL, "Counter" INTEGER NOT NULL,
   "Precision" INTEGER NOT NULL DEFAULT 0, "Scale" INTEGER NOT NULL DEFAULT 0,
+  "DefaultValue" TEXT,
   PRIMARY KEY ("TableId", "Position")) STRICT;
 CREATE TABLE "MSysIndexes" (
   "SqliteName" TEXT PRIMARY KEY, "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL,
@@ -61,8 +62,17 @@ CREATE TABLE "MSysIndexColumns" (
   "IndexName" TEXT NOT NULL, "Position" INTEGER NOT NULL, "ColumnName" TEXT NOT NULL,
   "Descending" INTEGER NOT NULL, PRIMARY KEY ("IndexName", "Position")) STRICT;
 CREATE TABLE "MSysQueryTexts" ("ObjectId" INTEGER PRIMARY KEY, "Sql" TEXT NOT NULL) STRICT;
-CREATE TABLE "MSysCounters" ("TableId" INTEGER PRIMARY KEY, "NextValue" INTEGER NOT NULL) STRICT;
+CREATE TABLE "MSysCounters" ("TableId" INTEGER PRIMARY KEY, "NextValue" INTEGER NOT NULL,
+  "Increment" INTEGER NOT NULL DEFAULT 1) STRICT;
 CREATE TABLE "MSysProperties" ("Name" TEXT PRIMARY KEY, "Value" TEXT NOT NULL) STRICT;
+)sql";
+
+// The catalog table that version 3 added, made with a new file and by the
+// upgrade of a file of an older version.
+constexpr const char* kCheckConstraintsSchema = R"sql(
+CREATE TABLE "MSysCheckConstraints" (
+  "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL, "Sql" TEXT NOT NULL,
+  PRIMARY KEY ("TableId", "Name")) STRICT;
 )sql";
 
 struct SystemColumn {
@@ -107,7 +117,8 @@ const std::vector<SystemTable>& SystemTables() {
         {"NotNull", jetBit},
         {"Counter", jetBit},
         {"Precision", jetLong},
-        {"Scale", jetLong}}},
+        {"Scale", jetLong},
+        {"DefaultValue", jetMemo}}},
       {"MSysIndexes",
        {{"SqliteName", jetText},
         {"TableId", jetLong},
@@ -123,8 +134,9 @@ const std::vector<SystemTable>& SystemTables() {
         {"ColumnName", jetText},
         {"Descending", jetBit}}},
       {"MSysQueryTexts", {{"ObjectId", jetLong}, {"Sql", jetMemo}}},
-      {"MSysCounters", {{"TableId", jetLong}, {"NextValue", jetLong}}},
+      {"MSysCounters", {{"TableId", jetLong}, {"NextValue", jetLong}, {"Increment", jetLong}}},
       {"MSysProperties", {{"Name", jetText}, {"Value", jetMemo}}},
+      {"MSysCheckConstraints", {{"TableId", jetLong}, {"Name", jetText}, {"Sql", jetMemo}}},
   };
   return tables;
 }
@@ -185,12 +197,13 @@ Result<std::int64_t> InsertObject(Connection& connection, std::string_view name,
 Status InsertColumns(Connection& connection, const Table& table, std::string_view schema) {
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const Column& column = table.columns[i];
-    auto insert = CatalogStatement(
-        connection,
-        "INSERT INTO \"MSysColumns\" (\"TableId\", \"Position\", \"Name\", "
-        "\"SqliteName\", \"Type\", \"Size\", \"NotNull\", \"Counter\", "
-        "\"Precision\", \"Scale\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-        schema);
+    auto insert =
+        CatalogStatement(connection,
+                         "INSERT INTO \"MSysColumns\" (\"TableId\", \"Position\", \"Name\", "
+                         "\"SqliteName\", \"Type\", \"Size\", \"NotNull\", \"Counter\", "
+                         "\"Precision\", \"Scale\", \"DefaultValue\") "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
+                         schema);
     if (!insert.ok()) return insert.status();
     insert->Bind(1, table.id)
         .Bind(2, static_cast<std::int64_t>(i))
@@ -202,9 +215,34 @@ Status InsertColumns(Connection& connection, const Table& table, std::string_vie
         .Bind(8, column.counter ? 1 : 0)
         .Bind(9, column.precision)
         .Bind(10, column.scale);
+    if (!column.defaultValue.empty()) insert->Bind(11, column.defaultValue);
     ENGINE_RETURN_IF_ERROR(insert->Run());
   }
   return Status::Ok();
+}
+
+Status InsertChecks(Connection& connection, const Table& table, std::string_view schema) {
+  for (const CheckConstraint& check : table.checks) {
+    auto insert = CatalogStatement(connection,
+                                   "INSERT INTO \"MSysCheckConstraints\" (\"TableId\", \"Name\", "
+                                   "\"Sql\") VALUES (?1, ?2, ?3)",
+                                   schema);
+    if (!insert.ok()) return insert.status();
+    insert->Bind(1, table.id).Bind(2, check.name).Bind(3, check.sql);
+    ENGINE_RETURN_IF_ERROR(insert->Run());
+  }
+  return Status::Ok();
+}
+
+Status InsertCounter(Connection& connection, const Table& table, std::string_view schema) {
+  if (table.CounterColumn() == nullptr) return Status::Ok();
+  auto counter = CatalogStatement(connection,
+                                  "INSERT INTO \"MSysCounters\" (\"TableId\", \"NextValue\", "
+                                  "\"Increment\") VALUES (?1, ?2, ?3)",
+                                  schema);
+  if (!counter.ok()) return counter.status();
+  counter->Bind(1, table.id).Bind(2, table.nextCounter).Bind(3, table.counterIncrement);
+  return counter->Run();
 }
 
 Status InsertIndexRows(Connection& connection, const Table& table, const Index& index,
@@ -264,10 +302,11 @@ Status ReadProperties(Connection& connection, Catalog& catalog, std::string_view
   return select->stepStatus();
 }
 
-// A catalog of version 1 has no Precision and Scale, and keeps its CURRENCY
-// fields as REAL amounts; from version 2 on, MSysColumns has both.
 Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables,
-                   std::string_view schema) {
+                   std::string_view schema, std::int64_t version) {
+  // Version 1 kept no DECIMAL precision and scale, and its CURRENCY fields
+  // as REAL amounts; only version 3 on keeps defaults.
+  const char* defaults = version >= 3 ? "\"DefaultValue\"" : "NULL";
   auto parts = CatalogStatement(
       connection,
       "SELECT count(*) FROM pragma_table_info('MSysColumns', ?1) WHERE name = 'Precision'", schema);
@@ -279,7 +318,7 @@ Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables
       connection,
       std::string("SELECT \"TableId\", \"Name\", \"SqliteName\", \"Type\", \"Size\", "
                   "\"NotNull\", \"Counter\", ") +
-          (decimalParts ? "\"Precision\", \"Scale\"" : "0, 0") +
+          (decimalParts ? "\"Precision\", \"Scale\", " : "0, 0, ") + defaults +
           " FROM \"MSysColumns\" ORDER BY \"TableId\", \"Position\"",
       schema);
   if (!select.ok()) return select.status();
@@ -305,6 +344,7 @@ Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables
     if (!decimalParts && column.type == JetType::jetCurrency) {
       table->second.currencyAsAmounts = true;
     }
+    if (!select->IsNull(9)) column.defaultValue = select->Text(9);
     table->second.columns.push_back(std::move(column));
   }
   return select->stepStatus();
@@ -371,15 +411,41 @@ Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables
 }
 
 Status ReadCounters(Connection& connection, std::map<std::int64_t, Table>& tables,
-                    std::string_view schema) {
-  auto select = CatalogStatement(connection,
-                                 "SELECT \"TableId\", \"NextValue\" FROM \"MSysCounters\"", schema);
+                    std::string_view schema, std::int64_t version) {
+  // Version 1 numbered in steps of 1.
+  const char* increment = version >= 3 ? "\"Increment\"" : "1";
+  auto select = CatalogStatement(
+      connection,
+      std::string("SELECT \"TableId\", \"NextValue\", ") + increment + " FROM \"MSysCounters\"",
+      schema);
   if (!select.ok()) return select.status();
   while (select->Step()) {
     auto table = tables.find(select->Integer(0));
-    if (table != tables.end()) table->second.nextCounter = select->Integer(1);
+    if (table == tables.end()) continue;
+    table->second.nextCounter = select->Integer(1);
+    table->second.counterIncrement = select->Integer(2);
   }
   return select->stepStatus();
+}
+
+Status ReadChecks(Connection& connection, std::map<std::int64_t, Table>& tables,
+                  std::string_view schema) {
+  auto select = CatalogStatement(connection,
+                                 "SELECT \"TableId\", \"Name\", \"Sql\" FROM "
+                                 "\"MSysCheckConstraints\" ORDER BY \"TableId\", rowid",
+                                 schema);
+  if (!select.ok()) return select.status();
+  while (select->Step()) {
+    auto table = tables.find(select->Integer(0));
+    if (table == tables.end()) continue;
+    table->second.checks.push_back(CheckConstraint{select->Text(1), select->Text(2)});
+  }
+  return select->stepStatus();
+}
+
+// The catalog version of the catalog tables of `schema` (catalog_store.h).
+Result<std::int64_t> CatalogVersion(Connection& connection, std::string_view schema) {
+  return connection.QueryInteger("PRAGMA " + sqlite::QuoteIdentifier(schema) + ".user_version");
 }
 
 Status ReadRelations(Connection& connection, Catalog& catalog, std::string_view schema) {
@@ -439,9 +505,43 @@ void SetRelationFlags(Relation& relation, std::int64_t grbit) {
   relation.cascadeNull = (grbit & kRelationCascadeNull) != 0;
 }
 
+namespace {
+
+// The rows of a table's design, as the file holds them: fields, indexes,
+// CHECK constraints, counter.
+Status DeleteDesign(Connection& connection, const Table& table) {
+  ENGINE_RETURN_IF_ERROR(Delete(connection,
+                                "DELETE FROM \"MSysIndexColumns\" WHERE \"IndexName\" IN (SELECT "
+                                "\"SqliteName\" FROM \"MSysIndexes\" WHERE \"TableId\" = ?1)",
+                                table.id));
+  ENGINE_RETURN_IF_ERROR(
+      Delete(connection, "DELETE FROM \"MSysIndexes\" WHERE \"TableId\" = ?1", table.id));
+  ENGINE_RETURN_IF_ERROR(
+      Delete(connection, "DELETE FROM \"MSysColumns\" WHERE \"TableId\" = ?1", table.id));
+  ENGINE_RETURN_IF_ERROR(
+      Delete(connection, "DELETE FROM \"MSysCounters\" WHERE \"TableId\" = ?1", table.id));
+  return Delete(connection, "DELETE FROM \"MSysCheckConstraints\" WHERE \"TableId\" = ?1",
+                table.id);
+}
+
+}  // namespace
+
+Status CreateCheckConstraintsTable(Connection& connection) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(connection.Exec(kCheckConstraintsSchema, "upgrading the catalog"));
+  auto id = InsertObject(connection, "MSysCheckConstraints", kTableObject, kSystemTableFlags);
+  return id.ok() ? Status::Ok() : id.status();
+}
+
 Status CreateCatalog(Connection& connection, std::string_view locale, std::string_view schema) {
   CatalogWriteScope scope(connection);
   ENGINE_RETURN_IF_ERROR(connection.Exec(InSchema(kCatalogSchema, schema), "creating the catalog"));
+  ENGINE_RETURN_IF_ERROR(
+      connection.Exec(InSchema(kCheckConstraintsSchema, schema), "creating the catalog"));
+  // The catalog tables just made are of this version, whatever holds them.
+  ENGINE_RETURN_IF_ERROR(connection.Exec("PRAGMA " + sqlite::QuoteIdentifier(schema) +
+                                             ".user_version = " + std::to_string(kCatalogVersion),
+                                         "marking the catalog version"));
   for (const SystemTable& system : SystemTables()) {
     auto id = InsertObject(connection, system.name, kTableObject, kSystemTableFlags, schema);
     if (!id.ok()) return id.status();
@@ -464,6 +564,9 @@ Status CreateCatalog(Connection& connection, std::string_view locale, std::strin
 
 Status ReadCatalog(Connection& connection, Catalog& catalog, std::string_view schema) {
   catalog.Clear();
+  auto version = CatalogVersion(connection, schema);
+  if (!version.ok()) return version.status();
+  catalog.fileVersion = *version;
   ENGINE_RETURN_IF_ERROR(ReadProperties(connection, catalog, schema));
   std::map<std::int64_t, Table> tables;
   {
@@ -481,9 +584,10 @@ Status ReadCatalog(Connection& connection, Catalog& catalog, std::string_view sc
     }
     ENGINE_RETURN_IF_ERROR(select->stepStatus());
   }
-  ENGINE_RETURN_IF_ERROR(ReadColumns(connection, tables, schema));
+  ENGINE_RETURN_IF_ERROR(ReadColumns(connection, tables, schema, *version));
   ENGINE_RETURN_IF_ERROR(ReadIndexes(connection, tables, schema));
-  ENGINE_RETURN_IF_ERROR(ReadCounters(connection, tables, schema));
+  ENGINE_RETURN_IF_ERROR(ReadCounters(connection, tables, schema, *version));
+  if (*version >= 3) ENGINE_RETURN_IF_ERROR(ReadChecks(connection, tables, schema));
   {
     auto select = CatalogStatement(
         connection, "SELECT \"TableId\", \"SqliteName\" FROM \"MSysTables\"", schema);
@@ -522,22 +626,25 @@ Status InsertTable(Connection& connection, Table& table, std::string_view schema
   for (const Index& index : table.indexes) {
     ENGINE_RETURN_IF_ERROR(InsertIndexRows(connection, table, index, schema));
   }
-  if (table.CounterColumn() == nullptr) return Status::Ok();
-  auto counter = CatalogStatement(
-      connection, "INSERT INTO \"MSysCounters\" (\"TableId\", \"NextValue\") VALUES (?1, ?2)",
-      schema);
-  if (!counter.ok()) return counter.status();
-  counter->Bind(1, table.id).Bind(2, table.nextCounter);
-  return counter->Run();
+  ENGINE_RETURN_IF_ERROR(InsertChecks(connection, table, schema));
+  return InsertCounter(connection, table, schema);
+}
+
+Status ReplaceTableDesign(Connection& connection, const Table& table) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(DeleteDesign(connection, table));
+  ENGINE_RETURN_IF_ERROR(InsertColumns(connection, table, "main"));
+  for (const Index& index : table.indexes) {
+    ENGINE_RETURN_IF_ERROR(InsertIndexRows(connection, table, index));
+  }
+  ENGINE_RETURN_IF_ERROR(InsertChecks(connection, table, "main"));
+  ENGINE_RETURN_IF_ERROR(InsertCounter(connection, table, "main"));
+  return TouchObject(connection, table.id);
 }
 
 Status DeleteTable(Connection& connection, const Table& table) {
   CatalogWriteScope scope(connection);
-  for (const Index& index : table.indexes) ENGINE_RETURN_IF_ERROR(DeleteIndex(connection, index));
-  ENGINE_RETURN_IF_ERROR(
-      Delete(connection, "DELETE FROM \"MSysColumns\" WHERE \"TableId\" = ?1", table.id));
-  ENGINE_RETURN_IF_ERROR(
-      Delete(connection, "DELETE FROM \"MSysCounters\" WHERE \"TableId\" = ?1", table.id));
+  ENGINE_RETURN_IF_ERROR(DeleteDesign(connection, table));
   ENGINE_RETURN_IF_ERROR(
       Delete(connection, "DELETE FROM \"MSysTables\" WHERE \"TableId\" = ?1", table.id));
   return Delete(connection, "DELETE FROM \"MSysObjects\" WHERE \"Id\" = ?1", table.id);

@@ -27,13 +27,16 @@ namespace engine::catalog {
 
 // PRAGMA application_id of our files ("Klvr") and PRAGMA user_version, the
 // catalog version this program writes and the newest it reads. An older
-// file is upgraded when it is opened for writing (catalog_upgrade.h) and
-// read as it is when it is opened read-only.
+// file is upgraded by the first statement that writes it, inside that
+// statement's transaction (catalog_upgrade.h), and read as it is until then
+// and by read-only opens.
 //   1  the first catalog
 //   2  CURRENCY kept as an INTEGER count of ten-thousandths (1 kept REAL
 //      amounts); MSysColumns gains Precision and Scale for DECIMAL fields
+//   3  DEFAULT values (MSysColumns.DefaultValue), COUNTER increments
+//      (MSysCounters.Increment) and CHECK constraints (MSysCheckConstraints)
 inline constexpr std::int32_t kApplicationId = 0x4B6C7672;
-inline constexpr int kCatalogVersion = 2;
+inline constexpr int kCatalogVersion = 3;
 
 // MSysObjects.Type codes, as in Jet.
 inline constexpr int kTableObject = 1;
@@ -63,15 +66,24 @@ Status CreateCatalog(sqlite::Connection& connection, std::string_view locale,
 
 // Replaces `catalog` by the catalog held in the file, the catalog tables
 // themselves included (flagged as system tables). A catalog of an older
-// version is read as that version keeps it.
+// version is read as that version keeps it (what it cannot hold is absent).
 Status ReadCatalog(sqlite::Connection& connection, Catalog& catalog,
                    std::string_view schema = "main");
+
+// Makes MSysCheckConstraints in a file of a catalog version before 3 (the
+// upgrade step to version 3, catalog_upgrade.h).
+Status CreateCheckConstraintsTable(sqlite::Connection& connection);
 
 // Adds the table's MSysObjects row (setting table.id), its fields, indexes and
 // counter row.
 Status InsertTable(sqlite::Connection& connection, Table& table, std::string_view schema = "main");
 // Removes every catalog row of the table: object, fields, indexes, counter.
 Status DeleteTable(sqlite::Connection& connection, const Table& table);
+
+// Rewrites the design of a table that exists (table.id): its fields,
+// indexes, CHECK constraints and counter row, and marks its DateUpdate. Its
+// MSysObjects and MSysTables rows stay as they are.
+Status ReplaceTableDesign(sqlite::Connection& connection, const Table& table);
 
 Status InsertIndex(sqlite::Connection& connection, const Table& table, const Index& index);
 Status DeleteIndex(sqlite::Connection& connection, const Index& index);

@@ -53,17 +53,16 @@ struct CurrencyField {
   std::string name;
 };
 
-// The CREATE TABLE text of `table` made for `rebuilt`, with every CURRENCY
-// field stored as INTEGER: the engine writes each field as its quoted name,
-// a blank and its storage class, so `"price" REAL` names the field once.
+// The CREATE TABLE text of `table` with every CURRENCY field stored as
+// INTEGER: the engine writes each field as its quoted name, a blank and its
+// storage class, so `"price" REAL` names the field once.
 Result<std::string> IntegerCurrencyTable(const std::string& created, const std::string& table,
-                                         const std::string& rebuilt,
                                          const std::vector<CurrencyField>& fields) {
   const std::string head = "CREATE TABLE " + QuoteIdentifier(table);
   if (created.compare(0, head.size(), head) != 0) {
     return Damaged(table, "has a definition this program did not write");
   }
-  std::string sql = "CREATE TABLE " + QuoteIdentifier(rebuilt) + created.substr(head.size());
+  std::string sql = created;
   for (const CurrencyField& field : fields) {
     const std::string real = QuoteIdentifier(field.sqliteName) + " REAL";
     const std::size_t at = sql.find(real);
@@ -88,10 +87,12 @@ Status CheckAmounts(Connection& connection, const std::string& table, const Curr
                       " amount(s) beyond the range of CURRENCY; the file is damaged.");
 }
 
-// Rebuilds the table with its CURRENCY fields as counts of ten-thousandths:
-// a new table of the same definition, the records copied with each amount
-// converted,
-// the old table dropped and the new one given its name and its indexes.
+// Rebuilds the table with its CURRENCY fields as counts of ten-thousandths,
+// under its own name: its records are held in a temporary table with each
+// amount converted, the table is made anew and takes them back in their
+// order, then its indexes. Relation checks are deferred meanwhile (the
+// upgrade defers them), so the records that reference the table find theirs
+// again before the statement ends.
 Status RebuildWithCurrencyUnits(Connection& connection, const std::string& table,
                                 const std::vector<CurrencyField>& fields) {
   auto created = SchemaTexts(connection, "table", table);
@@ -101,11 +102,11 @@ Status RebuildWithCurrencyUnits(Connection& connection, const std::string& table
   if (!indexes.ok()) return indexes.status();
   auto columns = ColumnNames(connection, table);
   if (!columns.ok()) return columns.status();
-
-  const std::string rebuilt = table + " (upgrading)";
-  auto sql = IntegerCurrencyTable(created->front(), table, rebuilt, fields);
+  auto sql = IntegerCurrencyTable(created->front(), table, fields);
   if (!sql.ok()) return sql.status();
-  ENGINE_RETURN_IF_ERROR(connection.Exec(*sql, "upgrading the catalog"));
+  for (const CurrencyField& field : fields) {
+    ENGINE_RETURN_IF_ERROR(CheckAmounts(connection, table, field));
+  }
 
   std::string targets;
   std::string values;
@@ -115,25 +116,22 @@ Status RebuildWithCurrencyUnits(Connection& connection, const std::string& table
     values += values.empty() ? "" : ", ";
     bool currency = false;
     for (const CurrencyField& field : fields) currency = currency || field.sqliteName == column;
-    values += currency ? CurrencyUnitsSql(quoted) : quoted;
+    values += currency ? CurrencyUnitsSql(quoted) + " AS " + quoted : quoted;
   }
-  for (const CurrencyField& field : fields) {
-    ENGINE_RETURN_IF_ERROR(CheckAmounts(connection, table, field));
-  }
-  ENGINE_RETURN_IF_ERROR(connection.Exec("INSERT INTO " + QuoteIdentifier(rebuilt) + " (" +
-                                             targets + ") SELECT " + values + " FROM " +
-                                             QuoteIdentifier(table) + " ORDER BY rowid",
-                                         "upgrading the catalog"));
-
-  ENGINE_RETURN_IF_ERROR(
-      connection.Exec("DROP TABLE " + QuoteIdentifier(table), "upgrading the catalog"));
+  const std::string stored = "main." + QuoteIdentifier(table);
+  const std::string holding = "temp." + QuoteIdentifier(table + " (upgrading)");
   ENGINE_RETURN_IF_ERROR(connection.Exec(
-      "ALTER TABLE " + QuoteIdentifier(rebuilt) + " RENAME TO " + QuoteIdentifier(table),
+      "CREATE TABLE " + holding + " AS SELECT " + values + " FROM " + stored + " ORDER BY rowid",
       "upgrading the catalog"));
+  ENGINE_RETURN_IF_ERROR(connection.Exec("DROP TABLE " + stored, "upgrading the catalog"));
+  ENGINE_RETURN_IF_ERROR(connection.Exec(*sql, "upgrading the catalog"));
   for (const std::string& index : *indexes) {
     ENGINE_RETURN_IF_ERROR(connection.Exec(index, "upgrading the catalog"));
   }
-  return Status::Ok();
+  ENGINE_RETURN_IF_ERROR(connection.Exec("INSERT INTO " + stored + " (" + targets + ") SELECT " +
+                                             targets + " FROM " + holding + " ORDER BY rowid",
+                                         "upgrading the catalog"));
+  return connection.Exec("DROP TABLE " + holding, "upgrading the catalog");
 }
 
 // Version 2: CURRENCY as an INTEGER count of ten-thousandths, exact over its
@@ -167,6 +165,19 @@ Status ToVersion2(Connection& connection) {
   return Status::Ok();
 }
 
+// Version 3: DEFAULT values, COUNTER increments and CHECK constraints
+// (Jet 4's rules of CREATE TABLE and ALTER TABLE).
+Status ToVersion3(Connection& connection) {
+  {
+    CatalogWriteScope scope(connection);
+    ENGINE_RETURN_IF_ERROR(connection.Exec(
+        "ALTER TABLE \"MSysColumns\" ADD COLUMN \"DefaultValue\" TEXT; "
+        "ALTER TABLE \"MSysCounters\" ADD COLUMN \"Increment\" INTEGER NOT NULL DEFAULT 1",
+        "upgrading the catalog"));
+  }
+  return CreateCheckConstraintsTable(connection);
+}
+
 struct UpgradeStep {
   int version;  // the version the step reaches, from the one before
   Status (*apply)(Connection&);
@@ -174,6 +185,7 @@ struct UpgradeStep {
 
 constexpr UpgradeStep kUpgradeSteps[] = {
     {2, ToVersion2},
+    {3, ToVersion3},
 };
 
 constexpr bool StepsInOrder() {
@@ -209,14 +221,15 @@ std::string CurrencyUnitsSql(std::string_view field) {
 
 Status UpgradeCatalog(Connection& connection, std::int64_t version) {
   if (version >= kCatalogVersion) return Status::Ok();
-  ENGINE_RETURN_IF_ERROR(connection.Exec("PRAGMA foreign_keys = OFF", "upgrading the catalog"));
-  Status upgraded = connection.Begin();
-  if (upgraded.ok()) upgraded = RunSteps(connection, version);
-  if (upgraded.ok()) upgraded = connection.Commit();
-  if (!upgraded.ok()) connection.Rollback();
+  if (!connection.InTransaction()) {
+    return Status::Internal("The catalog is upgraded only inside a statement's transaction.");
+  }
+  connection.ClearCache();  // no statement may hold a table while it is rebuilt
+  ENGINE_RETURN_IF_ERROR(
+      connection.Exec("PRAGMA defer_foreign_keys = ON", "upgrading the catalog"));
+  Status upgraded = RunSteps(connection, version);
   connection.ClearCache();
-  Status restored = connection.Exec("PRAGMA foreign_keys = ON", "upgrading the catalog");
-  return upgraded.ok() ? restored : upgraded;
+  return upgraded;
 }
 
 }  // namespace engine::catalog

@@ -7,14 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/exec/session.h"
 #include "engine/sql/ast.h"
 #include "engine/status.h"
+#include "engine/values/value.h"
 
 namespace engine::exec {
 
 // Runs inside the caller's transaction; answers the records deleted.
-Result<std::int64_t> RunDelete(const Session& session, const ast::Delete& statement);
+// `values`: the values of the statement's declared parameters (EXECUTE), as
+// ExecuteData takes them.
+Result<std::int64_t> RunDelete(const Session& session, const ast::Delete& statement,
+                               const std::vector<Value>* values = nullptr);
 
 }  // namespace engine::exec

@@ -8,9 +8,11 @@
 #include "engine/exec/data_literal.h"
 #include "engine/exec/data_target.h"
 #include "engine/exec/database_host.h"
+#include "engine/exec/default_value.h"
 #include "engine/exec/store_call.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/translate/expression_translator.h"
+#include "engine/translate/parameter_scope.h"
 #include "engine/translate/query_translator.h"
 #include "engine/translate/scope.h"
 #include "engine/translate/translation_context.h"
@@ -19,6 +21,8 @@
 
 namespace engine::exec {
 
+using translate::BindingOf;
+using translate::DeclareParameters;
 using translate::ResultField;
 using translate::Scope;
 using translate::TranslateExpression;
@@ -101,11 +105,33 @@ Result<Value> StoredValue(catalog::Table& table, const catalog::Column& column,
   }
   bool required = IsRequired(table, column);
   if (given == nullptr) {
+    auto literal = LiteralDefault(table, column);
+    if (!literal.ok()) return literal.status();
+    if (literal->has_value()) return std::move(**literal);
     Value fallback = DefaultValue(column);
     if (!fallback.IsNull() || !required) return fallback;
     return ConvertForStore(fallback, StoreTargetOf(column, required));
   }
   return ConvertForStore(*given, StoreTargetOf(column, required));
+}
+
+// A field left out whose DEFAULT SQLite computes (Now(), say).
+Result<bool> HasComputedDefault(const catalog::Table& table, const catalog::Column& column) {
+  if (column.defaultValue.empty()) return false;
+  auto literal = LiteralDefault(table, column);
+  if (!literal.ok()) return literal.status();
+  return !literal->has_value();
+}
+
+Result<bool> LeavesOutComputedDefault(const catalog::Table& table,
+                                      const std::vector<int>& valueOf) {
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (valueOf[i] != kNotGiven) continue;
+    auto computed = HasComputedDefault(table, table.columns[i]);
+    if (!computed.ok()) return computed.status();
+    if (*computed) return true;
+  }
+  return false;
 }
 
 std::string ColumnListSql(const catalog::Table& table) {
@@ -124,7 +150,8 @@ std::string InsertHead(const DataTarget& target) {
 // How the records of an INSERT took their COUNTER numbers.
 struct CounterUse {
   bool returned = false;          // the statement returns each number it stored
-  std::int64_t numberedFrom = 0;  // numbered base, base + 1, ... by the statement (0: not)
+  bool numbered = false;          // the statement numbers its records itself:
+  std::int64_t numberedFrom = 0;  // base, base + increment, ...
   bool given = false;             // values of the SELECT may stand for numbers
   std::int64_t bound = 0;         // the number bound for the one record of VALUES (0: none)
 };
@@ -160,8 +187,8 @@ Result<std::int64_t> StepInsert(const Session& session, DataTarget& target,
   if (!statement.stepStatus().ok()) return DescribeStepFailure(session, table);
   std::int64_t inserted = sqlite3_changes64(session.connection.handle());
   ENGINE_RETURN_IF_ERROR(relations->Finish());
-  if (counter.numberedFrom > 0 && inserted > 0) {
-    last = counter.numberedFrom + inserted - 1;
+  if (counter.numbered && inserted > 0) {
+    last = counter.numberedFrom + (inserted - 1) * table.counterIncrement;
     MovePastCounter(table, last);
   }
   if (counter.given) {
@@ -171,7 +198,7 @@ Result<std::int64_t> StepInsert(const Session& session, DataTarget& target,
   // The records hold the numbers they took (see CheckCounter); only a number
   // past the range of a LONG is refused here.
   if (table.nextCounter != target.counterAtStart &&
-      table.nextCounter - 1 > std::numeric_limits<std::int32_t>::max()) {
+      table.nextCounter - table.counterIncrement > std::numeric_limits<std::int32_t>::max()) {
     return Status::Constraint("The COUNTER field '" + table.CounterColumn()->name + "' of table '" +
                               table.name + "' has no numbers left.");
   }
@@ -222,9 +249,9 @@ std::string FieldParameter(TranslationContext& context, const catalog::Column& c
 // other values by jet_store.
 Result<std::int64_t> InsertExpressions(const Session& session, DataTarget& target,
                                        const std::vector<int>& valueOf, const ast::Insert& insert,
-                                       TranslationContext& context) {
+                                       const Scope* parameters, TranslationContext& context) {
   catalog::Table& table = *target.table;
-  Scope scope;
+  Scope scope(parameters);
   std::string items;
   CounterUse counter;
   Value scratch;
@@ -235,6 +262,16 @@ Result<std::int64_t> InsertExpressions(const Session& session, DataTarget& targe
                                 ? nullptr
                                 : insert.values[static_cast<std::size_t>(valueOf[i])].get();
     const Value* literal = expr == nullptr ? nullptr : LiteralOf(*expr, scratch);
+    if (expr == nullptr) {
+      auto computed = HasComputedDefault(table, column);
+      if (!computed.ok()) return computed.status();
+      if (*computed) {
+        auto store = DefaultStoreSql(table, column, context);
+        if (!store.ok()) return store.status();
+        items += *store;
+        continue;
+      }
+    }
     if (expr == nullptr || literal != nullptr) {
       auto stored = StoredValue(table, column, literal);
       if (!stored.ok()) return stored.status();
@@ -312,21 +349,27 @@ bool StoresAsItIs(const ResultField& field, const DataTarget& target,
 }
 
 Result<std::int64_t> InsertSelect(const Session& session, DataTarget& target,
-                                  const ast::Insert& insert, TranslationContext& context) {
+                                  const ast::Insert& insert, const Scope* parameters,
+                                  TranslationContext& context) {
   catalog::Table& table = *target.table;
-  auto query = TranslateQuery(*insert.select, nullptr, context);
+  auto query = TranslateQuery(*insert.select, parameters, context);
   if (!query.ok()) return query.status();
   auto valueOf = MapSelectFields(table, insert, query->fields);
   if (!valueOf.ok()) return valueOf.status();
-  // New records are numbered base, base + 1, ... in the order SQLite makes
-  // them; a SELECT field stored into the COUNTER gives its own number instead.
+  // New records are numbered base, base + increment, ... in the order SQLite
+  // makes them; a SELECT field stored into the COUNTER gives its own number
+  // instead.
   CounterUse counter;
   std::string numbered;
   if (table.CounterColumn() != nullptr) {
+    counter.numbered = true;
     counter.numberedFrom = table.nextCounter;
-    numbered = "CAST(" +
-               context.AddParameter(Value::Double(static_cast<double>(table.nextCounter))) +
-               " - 1 + row_number() OVER () AS INTEGER)";
+    const std::string base =
+        context.AddParameter(Value::Double(static_cast<double>(table.nextCounter)));
+    numbered = table.counterIncrement == 1
+                   ? "CAST(" + base + " - 1 + row_number() OVER () AS INTEGER)"
+                   : "CAST(" + base + " + (row_number() OVER () - 1) * " +
+                         std::to_string(table.counterIncrement) + " AS INTEGER)";
   }
   std::string items;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
@@ -334,7 +377,11 @@ Result<std::int64_t> InsertSelect(const Session& session, DataTarget& target,
     if (i > 0) items += ", ";
     int given = (*valueOf)[i];
     if (given == kNotGiven) {
-      if (column.counter) {
+      if (!column.defaultValue.empty()) {
+        auto store = DefaultStoreSql(table, column, context);
+        if (!store.ok()) return store.status();
+        items += *store;
+      } else if (column.counter) {
         items += numbered;
       } else if (column.type == JetType::jetBit) {
         items += "0";
@@ -374,9 +421,14 @@ Result<std::int64_t> InsertSelect(const Session& session, DataTarget& target,
 
 }  // namespace
 
-Result<std::int64_t> RunInsert(const Session& session, const ast::Insert& insert) {
+Result<std::int64_t> RunInsert(const Session& session, const ast::Insert& insert,
+                               const std::vector<Value>* values) {
   DatabaseHost host(session);
   TranslationContext context(host);
+  Scope parameters;
+  ENGINE_RETURN_IF_ERROR(
+      DeclareParameters(insert.parameters, BindingOf(values), "statement", context, parameters));
+  const Scope* declared = insert.parameters.empty() ? nullptr : &parameters;
   catalog::Catalog* catalog = &session.catalog;
   std::string schema = "main";
   if (insert.file.has_value()) {
@@ -388,11 +440,15 @@ Result<std::int64_t> RunInsert(const Session& session, const ast::Insert& insert
   }
   auto target = FindDataTarget(session, *catalog, schema, insert.table);
   if (!target.ok()) return target.status();
-  if (insert.select != nullptr) return InsertSelect(session, *target, insert, context);
+  if (insert.select != nullptr) return InsertSelect(session, *target, insert, declared, context);
   auto valueOf = MapValues(*target->table, insert);
   if (!valueOf.ok()) return valueOf.status();
-  if (AllLiterals(insert)) return InsertLiterals(session, *target, *valueOf, insert);
-  return InsertExpressions(session, *target, *valueOf, insert, context);
+  auto computedDefault = LeavesOutComputedDefault(*target->table, *valueOf);
+  if (!computedDefault.ok()) return computedDefault.status();
+  if (AllLiterals(insert) && !*computedDefault) {
+    return InsertLiterals(session, *target, *valueOf, insert);
+  }
+  return InsertExpressions(session, *target, *valueOf, insert, declared, context);
 }
 
 }  // namespace engine::exec

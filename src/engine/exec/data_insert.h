@@ -11,14 +11,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/exec/session.h"
 #include "engine/sql/ast.h"
 #include "engine/status.h"
+#include "engine/values/value.h"
 
 namespace engine::exec {
 
 // Runs inside the caller's transaction; answers the records inserted.
-Result<std::int64_t> RunInsert(const Session& session, const ast::Insert& insert);
+// `values`: the values of the statement's declared parameters (EXECUTE), as
+// ExecuteData takes them.
+Result<std::int64_t> RunInsert(const Session& session, const ast::Insert& insert,
+                               const std::vector<Value>* values = nullptr);
 
 }  // namespace engine::exec

@@ -8,15 +8,16 @@
 
 namespace engine::exec {
 
-Result<std::int64_t> ExecuteData(const Session& session, const ast::Statement& statement) {
+Result<std::int64_t> ExecuteData(const Session& session, const ast::Statement& statement,
+                                 const std::vector<Value>* values) {
   if (const auto* insert = std::get_if<ast::Insert>(&statement)) {
-    return RunInsert(session, *insert);
+    return RunInsert(session, *insert, values);
   }
   if (const auto* update = std::get_if<ast::Update>(&statement)) {
-    return RunUpdate(session, *update);
+    return RunUpdate(session, *update, values);
   }
   if (const auto* remove = std::get_if<ast::Delete>(&statement)) {
-    return RunDelete(session, *remove);
+    return RunDelete(session, *remove, values);
   }
   return Status::Internal("A statement that is not INSERT, UPDATE or DELETE reached ExecuteData.");
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/catalog/sqlite_names.h"
+#include "engine/exec/table_rules.h"
 #include "engine/exec/working_copies.h"
 #include "engine/sqlite/quote_identifier.h"
 
@@ -36,7 +37,10 @@ Status CheckChangeable(const Session& session, std::string_view name,
 Status PrepareChange(const Session& session, const catalog::Catalog& catalog,
                      const std::string& schema, const catalog::Table& table) {
   if (session.copies == nullptr) return Status::Ok();
-  return session.copies->PrepareChange(schema, catalog, table);
+  const std::size_t ready = session.copies->ReadyTables();
+  ENGINE_RETURN_IF_ERROR(session.copies->PrepareChange(schema, catalog, table));
+  // The rules (checks, cascades) of tables just made ready act from now on.
+  return session.copies->ReadyTables() == ready ? Status::Ok() : InstallTableRules(session);
 }
 
 Status CheckTargetFile(translate::TranslationHost& host, const ast::Source& target) {
@@ -60,6 +64,7 @@ Result<DataTarget> FindDataTarget(const Session& session, catalog::Catalog& cata
     }
     return Status::Semantic("Table '" + std::string(name) + "' does not exist.");
   }
+  ENGINE_RETURN_IF_ERROR(CheckRulesHere(catalog, *table, schema));
   ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, schema, *table));
   DataTarget target;
   target.table = table;
@@ -93,11 +98,13 @@ Result<std::int64_t> TakeCounter(catalog::Table& table) {
     return Status::Constraint("The COUNTER field '" + (counter ? counter->name : std::string()) +
                               "' of table '" + table.name + "' has no numbers left.");
   }
-  return table.nextCounter++;
+  const std::int64_t number = table.nextCounter;
+  table.nextCounter += table.counterIncrement;
+  return number;
 }
 
 void MovePastCounter(catalog::Table& table, std::int64_t value) {
-  if (value >= table.nextCounter) table.nextCounter = value + 1;
+  if (value >= table.nextCounter) table.nextCounter = value + table.counterIncrement;
 }
 
 Status CheckCounter(Connection& connection, const std::string& schema, catalog::Table& table) {

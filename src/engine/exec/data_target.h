@@ -72,11 +72,12 @@ StoreTarget StoreTargetOf(const catalog::Column& column, bool required);
 // Null for the others (which a required field then refuses).
 Value DefaultValue(const catalog::Column& column);
 
-// The next COUNTER number of the table, taken (numbers are never reused).
-// Fails when the numbers of a LONG are used up.
+// The next COUNTER number of the table, taken (numbers are never reused;
+// they grow by the table's increment). Fails when the numbers of a LONG are
+// used up.
 Result<std::int64_t> TakeCounter(catalog::Table& table);
 
-// An explicit COUNTER value moves the numbering past it.
+// An explicit COUNTER value moves the numbering past it, by one increment.
 void MovePastCounter(catalog::Table& table, std::int64_t value);
 
 // The numbering of a table read from the file is the saved number or one

@@ -10,8 +10,10 @@
 #include "engine/exec/data_target.h"
 #include "engine/exec/database_host.h"
 #include "engine/exec/store_call.h"
+#include "engine/exec/table_rules.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/translate/expression_translator.h"
+#include "engine/translate/parameter_scope.h"
 #include "engine/translate/scope.h"
 #include "engine/translate/source_translator.h"
 #include "engine/translate/translation_context.h"
@@ -291,11 +293,15 @@ Result<std::int64_t> RunSpreadUpdate(const Session& session, const UpdatePlan& p
 
 }  // namespace
 
-Result<std::int64_t> RunUpdate(const Session& session, const ast::Update& update) {
+Result<std::int64_t> RunUpdate(const Session& session, const ast::Update& update,
+                               const std::vector<Value>* values) {
   if (session.readOnly) return ReadOnlyDatabase(session);
   DatabaseHost host(session);
   TranslationContext context(host);
-  Scope scope;
+  Scope parameters;
+  ENGINE_RETURN_IF_ERROR(translate::DeclareParameters(
+      update.parameters, translate::BindingOf(values), "statement", context, parameters));
+  Scope scope(update.parameters.empty() ? nullptr : &parameters);
   ENGINE_RETURN_IF_ERROR(CheckTargetFile(host, *update.target));
   auto from = TranslateSource(*update.target, scope, context);
   if (!from.ok()) return from.status();
@@ -303,9 +309,10 @@ Result<std::int64_t> RunUpdate(const Session& session, const ast::Update& update
   if (!plan.ok()) return plan.status();
   for (const ScopeSource* source : plan->sources) {
     ENGINE_RETURN_IF_ERROR(CheckChangeable(session, source->table->name, source->file));
-    const catalog::Catalog& catalog =
-        source->file != nullptr ? *source->file->catalog : session.catalog;
-    ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, source->schema, *source->table));
+    if (const catalog::Catalog* owner = host.CatalogOf(source->schema)) {
+      ENGINE_RETURN_IF_ERROR(CheckRulesHere(*owner, *source->table, source->schema));
+      ENGINE_RETURN_IF_ERROR(PrepareChange(session, *owner, source->schema, *source->table));
+    }
   }
   if (plan->sources.size() > 1) {
     return RunSpreadUpdate(session, *plan, update, *from, scope, context);

@@ -10,14 +10,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/exec/session.h"
 #include "engine/sql/ast.h"
 #include "engine/status.h"
+#include "engine/values/value.h"
 
 namespace engine::exec {
 
 // Runs inside the caller's transaction; answers the records updated.
-Result<std::int64_t> RunUpdate(const Session& session, const ast::Update& update);
+// `values`: the values of the statement's declared parameters (EXECUTE), as
+// ExecuteData takes them.
+Result<std::int64_t> RunUpdate(const Session& session, const ast::Update& update,
+                               const std::vector<Value>* values = nullptr);
 
 }  // namespace engine::exec

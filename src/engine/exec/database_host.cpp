@@ -159,6 +159,14 @@ Result<const AttachedFile*> DatabaseHost::AttachFile(const std::string& path) {
   return Keep(std::move(attached));
 }
 
+const catalog::Catalog* DatabaseHost::CatalogOf(std::string_view schema) const {
+  if (schema == "main") return &session_.catalog;
+  for (const auto& attachment : attached_) {
+    if (attachment->file.schema == schema) return attachment->file.catalog;
+  }
+  return nullptr;
+}
+
 Status DatabaseHost::LoadTable(const std::string& schema, const catalog::Table& table) {
   return session_.copies != nullptr ? session_.copies->Fill(schema, table) : Status::Ok();
 }

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/exec/session.h"
@@ -38,6 +39,10 @@ class DatabaseHost final : public translate::TranslationHost {
   Result<std::vector<Value>> ReadPivotValues(const std::string& sql,
                                              const std::vector<Value>& parameters, JetType type,
                                              std::size_t limit) override;
+
+  // The catalog of the file attached under `schema` (the database's own for
+  // "main"); nullptr for a schema this host did not attach.
+  const catalog::Catalog* CatalogOf(std::string_view schema) const;
 
   // Detaches the files this host attached; fails while SQLite cannot
   // (inside a transaction, or while a statement reads them).

@@ -30,34 +30,6 @@ std::string Quote(std::string_view name) { return "'" + std::string(name) + "'";
 
 bool SameName(std::string_view a, std::string_view b) { return FoldName(a) == FoldName(b); }
 
-// True when `index` can stand behind a relation to `fields`: unique, without
-// IGNORE NULL, on exactly those fields.
-bool KeepsUnique(const Index& index, const std::vector<std::string>& fields) {
-  Table alone;
-  alone.indexes.push_back(index);
-  return FindReferenceableIndex(alone, fields) != nullptr;
-}
-
-// The relation that cannot do without `index` of `table`, if any: the
-// relation the index was made for, or one whose referenced fields no other
-// index of the table keeps unique.
-const Relation* RelationNeeding(const Catalog& catalog, const Table& table, const Index& index) {
-  if (index.foreign) {
-    for (const Relation* relation : catalog.RelationsFrom(table.name)) {
-      if (SameName(relation->name, index.name)) return relation;
-    }
-  }
-  for (const Relation* relation : catalog.RelationsTo(table.name)) {
-    if (!KeepsUnique(index, relation->referencedColumns)) continue;
-    bool another = false;
-    for (const Index& other : table.indexes) {
-      if (&other != &index && KeepsUnique(other, relation->referencedColumns)) another = true;
-    }
-    if (!another) return relation;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 Status ExecuteDropTable(Connection& connection, Catalog& catalog, const ast::Drop& statement) {
@@ -99,7 +71,10 @@ Status ExecuteDropIndex(Connection& connection, Catalog& catalog, const ast::Dro
     // The table keeps its records by this key: it is made anew without it.
     Table rebuilt = table;
     std::erase_if(rebuilt.indexes, [&](const Index& other) { return other.rowidKey; });
-    ENGINE_RETURN_IF_ERROR(RebuildSqliteTable(connection, catalog, rebuilt));
+    std::vector<Relation> foreign;
+    for (const Relation* relation : catalog.RelationsFrom(table.name)) foreign.push_back(*relation);
+    auto records = RebuildTable(connection, catalog, table, rebuilt, SameFields(rebuilt), foreign);
+    if (!records.ok()) return records.status();
   } else {
     ENGINE_RETURN_IF_ERROR(connection.Exec("DROP INDEX " + QuoteIdentifier(index->sqliteName)));
   }

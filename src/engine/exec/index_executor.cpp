@@ -21,30 +21,10 @@ using catalog::SqliteIndexName;
 using catalog::Table;
 
 using sqlite::Connection;
-using sqlite::QuoteIdentifier;
 
 namespace {
 
 std::string Quote(std::string_view name) { return "'" + std::string(name) + "'"; }
-
-// A field that an index requires must hold no Null in any existing record.
-Status CheckNoNulls(Connection& connection, const Table& table, const Index& index) {
-  for (const IndexColumn& field : index.columns) {
-    const Column* column = table.FindColumn(field.name);
-    auto probe = connection.PrepareUncached("SELECT 1 FROM " + QuoteIdentifier(table.sqliteName) +
-                                                " WHERE " + QuoteIdentifier(column->sqliteName) +
-                                                " IS NULL LIMIT 1",
-                                            "reading the catalog");
-    if (!probe.ok()) return probe.status();
-    if (probe->Step()) {
-      return Status::Constraint("Field " + Quote(column->name) + " of table " + Quote(table.name) +
-                                " holds Null in existing records, so index " + Quote(index.name) +
-                                " cannot require it.");
-    }
-    ENGINE_RETURN_IF_ERROR(probe->stepStatus());
-  }
-  return Status::Ok();
-}
 
 }  // namespace
 

@@ -12,10 +12,13 @@ using translate::TranslateSelectStatement;
 using translate::TranslationContext;
 
 Result<std::unique_ptr<Cursor>> OpenCursor(const Session& session,
-                                           const ast::SelectStatement& query) {
+                                           const ast::SelectStatement& query,
+                                           const std::vector<Value>* values) {
   auto host = std::make_unique<DatabaseHost>(session);
   TranslationContext context(*host);
-  auto translated = TranslateSelectStatement(query, context);
+  translate::ParameterBinding binding;
+  if (values != nullptr) binding = {translate::ParameterBinding::Mode::values, values};
+  auto translated = TranslateSelectStatement(query, context, binding);
   if (!translated.ok()) return translated.status();
   translated->sql = context.WithCommonTables(translated->sql);
   return SqliteCursor::Open(std::move(host), context.parameters(), *translated);
@@ -24,7 +27,8 @@ Result<std::unique_ptr<Cursor>> OpenCursor(const Session& session,
 Status CheckQuery(const Session& session, const ast::SelectStatement& query) {
   DatabaseHost host(session);
   TranslationContext context(host);
-  auto translated = TranslateSelectStatement(query, context, true);
+  auto translated = TranslateSelectStatement(
+      query, context, translate::ParameterBinding{translate::ParameterBinding::Mode::asFields});
   if (!translated.ok()) return translated.status();
   // The parameters have no values to run with; their names were checked.
   if (!query.parameters.empty()) return Status::Ok();

@@ -32,6 +32,14 @@ std::vector<std::string> Folded(const std::vector<std::string>& names) {
   return folded;
 }
 
+// True when `index` can stand behind a relation to `fields`: unique, without
+// IGNORE NULL, on exactly those fields.
+bool KeepsUnique(const Index& index, const std::vector<std::string>& fields) {
+  Table alone;
+  alone.indexes.push_back(index);
+  return FindReferenceableIndex(alone, fields) != nullptr;
+}
+
 }  // namespace
 
 std::string QuotedList(const std::vector<std::string>& names) {
@@ -118,6 +126,41 @@ Status CreateSqliteIndex(Connection& connection, const Table& table, const Index
                               Quote(index.name) + ".");
   }
   return made;
+}
+
+Status CheckNoNulls(Connection& connection, const Table& table, const Index& index) {
+  for (const IndexColumn& field : index.columns) {
+    const Column* column = table.FindColumn(field.name);
+    auto probe = connection.PrepareUncached(
+        "SELECT 1 FROM " + sqlite::QuoteIdentifier(table.sqliteName) + " WHERE " +
+            sqlite::QuoteIdentifier(column->sqliteName) + " IS NULL LIMIT 1",
+        "reading the catalog");
+    if (!probe.ok()) return probe.status();
+    if (probe->Step()) {
+      return Status::Constraint("Field " + Quote(column->name) + " of table " + Quote(table.name) +
+                                " holds Null in existing records, so index " + Quote(index.name) +
+                                " cannot require it.");
+    }
+    ENGINE_RETURN_IF_ERROR(probe->stepStatus());
+  }
+  return Status::Ok();
+}
+
+const Relation* RelationNeeding(const Catalog& catalog, const Table& table, const Index& index) {
+  if (index.foreign) {
+    for (const Relation* relation : catalog.RelationsFrom(table.name)) {
+      if (FoldName(relation->name) == FoldName(index.name)) return relation;
+    }
+  }
+  for (const Relation* relation : catalog.RelationsTo(table.name)) {
+    if (!KeepsUnique(index, relation->referencedColumns)) continue;
+    bool another = false;
+    for (const Index& other : table.indexes) {
+      if (&other != &index && KeepsUnique(other, relation->referencedColumns)) another = true;
+    }
+    if (!another) return relation;
+  }
+  return nullptr;
 }
 
 bool FitsRowid(const Table& table, const Index& index) {

@@ -34,6 +34,17 @@ Result<std::vector<std::string>> ResolveFields(const catalog::Table& table,
 Status CreateSqliteIndex(sqlite::Connection& connection, const catalog::Table& table,
                          const catalog::Index& index);
 
+// A field that `index` of `table` requires (a primary key, DISALLOW NULL)
+// must hold no Null in any existing record; fails naming the field.
+Status CheckNoNulls(sqlite::Connection& connection, const catalog::Table& table,
+                    const catalog::Index& index);
+
+// The relation that cannot do without `index` of `table`, if any: the
+// relation the index was made for, or one whose referenced fields no other
+// index of the table keeps unique.
+const catalog::Relation* RelationNeeding(const catalog::Catalog& catalog,
+                                         const catalog::Table& table, const catalog::Index& index);
+
 // True for a primary key that the table's rowid can keep: one ascending
 // LONG (or COUNTER) field.
 bool FitsRowid(const catalog::Table& table, const catalog::Index& index);

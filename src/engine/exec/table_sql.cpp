@@ -60,4 +60,19 @@ std::string SqliteTableSql(const Table& table, const std::vector<ForeignKeySql>&
   return sql + ") STRICT";
 }
 
+std::vector<ForeignKeySql> ForeignKeysOf(const catalog::Catalog& catalog, const Table& table,
+                                         const std::vector<catalog::Relation>& relations) {
+  std::vector<ForeignKeySql> keys;
+  for (const catalog::Relation& relation : relations) {
+    // A genuine file may hold relations whose integrity is not enforced.
+    if (!relation.enforced) continue;
+    const Table* parent =
+        catalog::FoldName(relation.referencedTable) == catalog::FoldName(table.name)
+            ? &table
+            : catalog.FindTable(relation.referencedTable);
+    if (parent != nullptr) keys.push_back({&relation, parent});
+  }
+  return keys;
+}
+
 }  // namespace engine::exec

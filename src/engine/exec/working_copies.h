@@ -49,6 +49,8 @@ class WorkingCopies {
                        const catalog::Table& table);
   // After a rollback: WorkingCopy::ForgetReadyTables for every copy.
   void ForgetReadyTables();
+  // How many tables of the copy in "main" are ready for changes.
+  std::size_t ReadyTables() const { return main_ != nullptr ? main_->ReadyTables() : 0; }
 
   // The notices of the copies made since the last call, in order.
   std::vector<Notice> TakeNotices();

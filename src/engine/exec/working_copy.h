@@ -108,6 +108,7 @@ class WorkingCopy {
   Status MakeChangeable(const catalog::Catalog& catalog, const catalog::Table& table);
   // After any rollback: what was made ready may have been undone.
   void ForgetReadyTables() { ready_.clear(); }
+  std::size_t ReadyTables() const { return ready_.size(); }
 
   // Whether the rows of `table` are in the copy (copied, or made by a
   // statement); a table of the file that is not has rows only in the file.

@@ -34,12 +34,13 @@ std::vector<const catalog::Table*> RelatedTables(const catalog::Catalog& catalog
   return group;
 }
 
-std::size_t EnforcedRelationsFrom(const catalog::Catalog& catalog, const catalog::Table& table) {
-  std::size_t count = 0;
+std::vector<catalog::Relation> EnforcedRelationsFrom(const catalog::Catalog& catalog,
+                                                     const catalog::Table& table) {
+  std::vector<catalog::Relation> enforced;
   for (const catalog::Relation* relation : catalog.RelationsFrom(table.name)) {
-    if (relation->enforced) ++count;
+    if (relation->enforced) enforced.push_back(*relation);
   }
-  return count;
+  return enforced;
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ Status WorkingCopy::AddMissingIndexes(const catalog::Table& table) {
 
 Result<bool> WorkingCopy::LacksForeignKeys(const catalog::Table& table,
                                            const catalog::Catalog& catalog) {
-  const std::size_t wanted = EnforcedRelationsFrom(catalog, table);
+  const std::size_t wanted = EnforcedRelationsFrom(catalog, table).size();
   if (wanted == 0) return false;
   auto keys = connection_.PrepareUncached(
       "SELECT count(DISTINCT id) FROM pragma_foreign_key_list(?1, 'main')",
@@ -95,8 +96,11 @@ Status WorkingCopy::MakeChangeable(const catalog::Catalog& catalog, const catalo
   for (const catalog::Table* member : group) {
     Result<bool> lacks = LacksForeignKeys(*member, catalog);
     if (!lacks.ok()) return lacks.status();
-    if (*lacks)
-      ENGINE_RETURN_IF_ERROR(RebuildSqliteTable(connection_, catalog, CopiedShape(*member)));
+    if (!*lacks) continue;
+    const catalog::Table shape = CopiedShape(*member);
+    auto rebuilt = RebuildTable(connection_, catalog, shape, shape, SameFields(shape),
+                                EnforcedRelationsFrom(catalog, *member));
+    if (!rebuilt.ok()) return rebuilt.status();
   }
   for (const catalog::Table* member : group) ready_.insert(member->id);
   return Status::Ok();

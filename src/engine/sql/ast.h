@@ -182,8 +182,13 @@ struct Transform {
 // LONGTEXT are MEMO; COUNTER and AUTOINCREMENT are LONG with `counter`; ...).
 struct TypeSpec {
   JetType type = JetType::jetLong;  // jetVariant for VALUE
-  bool counter = false;             // COUNTER, AUTOINCREMENT
-  bool valueType = false;           // VALUE: not a field type; CREATE TABLE refuses it
+  bool counter = false;             // COUNTER, AUTOINCREMENT, IDENTITY
+  // COUNTER(seed, increment): the first number and the step (both written,
+  // or neither: 1 and 1).
+  bool hasSeed = false;
+  std::int64_t seed = 1;
+  std::int64_t increment = 1;
+  bool valueType = false;  // VALUE: not a field type; CREATE TABLE refuses it
   // TEXT and BINARY (and their synonyms): the size written, or 255 when
   // none is written (TEXT means TEXT(255)). A written size is kept as it
   // stands, so TEXT(0) has size 0 and the executor refuses it; a size beyond
@@ -197,23 +202,36 @@ struct TypeSpec {
   int scale = 0;
 };
 
-enum class ConstraintKind { primaryKey, unique, notNull, references, foreignKey };
+enum class ConstraintKind { primaryKey, unique, notNull, references, foreignKey, check };
+
+// What a relation does to the related records when a referenced record's key
+// changes or the record goes: ON UPDATE | ON DELETE  CASCADE | SET NULL, or
+// refuse the change while related records exist (the default, NO ACTION).
+enum class ReferentialAction { noAction, cascade, setNull };
 
 struct Constraint {
   int position = -1;
-  std::string name;
+  std::string name;  // empty: written without CONSTRAINT name; the executor names it
   ConstraintKind kind = ConstraintKind::primaryKey;
   std::vector<std::string> columns;  // table constraints; a column constraint leaves it empty
   std::string referencedTable;       // references, foreignKey
-  std::vector<std::string> referencedColumns;  // empty: the referenced primary key
+  std::vector<std::string> referencedColumns;                // empty: the referenced primary key
+  ReferentialAction onUpdate = ReferentialAction::noAction;  // references, foreignKey
+  ReferentialAction onDelete = ReferentialAction::noAction;
+  ExprPtr check;          // check: the condition every record must meet
+  std::string checkText;  // check: the condition as the statement wrote it
 };
 
 struct ColumnDef {
   int position = -1;
   std::string name;
   TypeSpec type;
-  bool notNull = false;                 // NOT NULL written after the type
-  std::vector<Constraint> constraints;  // CONSTRAINT name ... at column level
+  bool notNull = false;  // NOT NULL written after the type
+  // Column constraints: CONSTRAINT name ..., or PRIMARY KEY, UNIQUE,
+  // REFERENCES and CHECK written without a name.
+  std::vector<Constraint> constraints;
+  ExprPtr defaultValue;     // DEFAULT value: what a new record that leaves it out gets
+  std::string defaultText;  // the value as the statement wrote it
 };
 
 struct CreateTable {
@@ -237,7 +255,7 @@ struct CreateIndex {
   IndexOption option = IndexOption::none;
 };
 
-enum class DropKind { table, index, view };  // view: DROP VIEW and DROP PROCEDURE
+enum class DropKind { table, index, view, procedure };  // a procedure is a stored query too
 
 struct Drop {
   DropKind kind = DropKind::table;
@@ -245,9 +263,40 @@ struct Drop {
   std::string table;  // DROP INDEX name ON table
 };
 
+// ALTER TABLE table ADD [COLUMN] column, ... | ALTER [COLUMN] column
+//   | DROP [COLUMN] field, ... | ADD constraint | DROP CONSTRAINT name
+enum class AlterKind { addColumns, alterColumn, dropColumns, addConstraint, dropConstraint };
+
+struct AlterTable {
+  std::string table;
+  AlterKind kind = AlterKind::addColumns;
+  std::vector<ColumnDef> columns;  // addColumns; alterColumn: the one new definition
+  std::vector<std::string> names;  // dropColumns: the fields; dropConstraint: the constraint
+  Constraint constraint;           // addConstraint
+};
+
+// CREATE VIEW name AS query, or CREATE PROCEDURE name [(parameters)] AS
+// statement: a stored query, kept as Jet keeps it, as its SQL text. A
+// procedure's parameters become the PARAMETERS declaration of that text.
+struct CreateQuery {
+  bool procedure = false;
+  std::string name;
+  std::string text;                   // the stored text: the query, or "PARAMETERS ...; statement"
+  std::string body;                   // the query or statement after AS, as written
+  std::vector<Parameter> parameters;  // procedure
+};
+
+// EXECUTE procedure [value, ...]: runs a stored query with a value for each
+// of its parameters, in their order.
+struct Execute {
+  std::string procedure;
+  std::vector<ExprPtr> values;  // literals
+};
+
 // ---- Data statements -----------------------------------------------------
 
 struct Insert {
+  std::vector<Parameter> parameters;  // PARAMETERS ...; before the statement
   std::string table;
   std::optional<std::string> file;   // INSERT INTO t IN "file"
   std::vector<std::string> columns;  // empty: no field list
@@ -261,14 +310,16 @@ struct Assignment {
 };
 
 struct Update {
-  SourcePtr target;  // a table, or a join of tables
+  std::vector<Parameter> parameters;  // PARAMETERS ...; before the statement
+  SourcePtr target;                   // a table, or a join of tables
   std::vector<Assignment> assignments;
   ExprPtr where;
 };
 
 struct Delete {
-  std::vector<std::string> tables;  // DELETE t.*, u.* FROM ...
-  bool star = false;                // DELETE * FROM ...
+  std::vector<Parameter> parameters;  // PARAMETERS ...; before the statement
+  std::vector<std::string> tables;    // DELETE t.*, u.* FROM ...
+  bool star = false;                  // DELETE * FROM ...
   std::vector<SourcePtr> from;
   ExprPtr where;
 };
@@ -278,7 +329,7 @@ struct SelectStatement {
   std::variant<Query, Transform> body;
 };
 
-using Statement =
-    std::variant<CreateTable, CreateIndex, Drop, Insert, Update, Delete, SelectStatement>;
+using Statement = std::variant<CreateTable, CreateIndex, Drop, Insert, Update, Delete,
+                               SelectStatement, AlterTable, CreateQuery, Execute>;
 
 }  // namespace engine::ast

@@ -81,6 +81,11 @@ bool IsComparisonKind(ExprKind kind) {
   }
 }
 
+bool IsLeaf(const Expr& expr) {
+  return expr.kind == ExprKind::literal || expr.kind == ExprKind::name ||
+         expr.kind == ExprKind::star;
+}
+
 // The kinds that, with explicitGrouping, stand in parentheses of their own.
 bool IsOperation(const Expr& expr) {
   return expr.kind == ExprKind::unary || expr.kind == ExprKind::binary ||
@@ -228,9 +233,11 @@ class Printer {
   }
 
   // Beyond the nesting bound (which no parsed statement passes) the rest of
-  // a tree prints as "...", so that printing never overflows the stack.
+  // a tree prints as "...", so that printing never overflows the stack. A
+  // literal, a name or a * goes no deeper and costs the parser no level, so
+  // it costs none here either.
   void Expression(const Expr& expr) {
-    NestingGuard guard(depth_);
+    NestingGuard guard(depth_, IsLeaf(expr) ? 0 : 1);
     if (guard.TooDeep()) {
       out += "...";
       return;
@@ -464,6 +471,9 @@ class Printer {
   void Type(const TypeSpec& type) {
     if (type.counter) {
       out += "COUNTER";
+      if (type.hasSeed) {
+        out += "(" + std::to_string(type.seed) + ", " + std::to_string(type.increment) + ")";
+      }
     } else if (type.valueType) {
       out += "VALUE";
     } else {
@@ -475,9 +485,14 @@ class Printer {
     }
   }
 
+  // A constraint written without a name prints without one; a NOT NULL
+  // constraint of a column always has one (NOT NULL alone is the column's).
   void ConstraintText(const Constraint& constraint) {
-    out += "CONSTRAINT ";
-    Name(constraint.name);
+    if (!constraint.name.empty()) {
+      out += "CONSTRAINT ";
+      Name(constraint.name);
+      out += ' ';
+    }
     auto fields = [&](const std::vector<std::string>& names) {
       if (names.empty()) return;
       out += " (";
@@ -486,28 +501,87 @@ class Printer {
     };
     switch (constraint.kind) {
       case ConstraintKind::primaryKey:
-        out += " PRIMARY KEY";
+        out += "PRIMARY KEY";
         fields(constraint.columns);
         return;
       case ConstraintKind::unique:
-        out += " UNIQUE";
+        out += "UNIQUE";
         fields(constraint.columns);
         return;
       case ConstraintKind::notNull:
-        out += " NOT NULL";
+        out += "NOT NULL";
         fields(constraint.columns);
         return;
       case ConstraintKind::references:
       case ConstraintKind::foreignKey:
         if (constraint.kind == ConstraintKind::foreignKey) {
-          out += " FOREIGN KEY";
+          out += "FOREIGN KEY";
           fields(constraint.columns);
+          out += ' ';
         }
-        out += " REFERENCES ";
+        out += "REFERENCES ";
         Name(constraint.referencedTable);
         fields(constraint.referencedColumns);
+        Action(" ON UPDATE", constraint.onUpdate);
+        Action(" ON DELETE", constraint.onDelete);
+        return;
+      case ConstraintKind::check:
+        out += "CHECK (";
+        if (constraint.check) {
+          Expression(*constraint.check);
+        } else {
+          out += '?';
+        }
+        out += ')';
         return;
     }
+  }
+
+  void Action(const char* on, ReferentialAction action) {
+    if (action == ReferentialAction::noAction) return;
+    out += on;
+    out += action == ReferentialAction::cascade ? " CASCADE" : " SET NULL";
+  }
+
+  void Column(const ColumnDef& column) {
+    Name(column.name);
+    out += ' ';
+    Type(column.type);
+    if (column.notNull) out += " NOT NULL";
+    if (column.defaultValue) {
+      out += " DEFAULT ";
+      // A default stands above the comparisons, as the parser reads it.
+      const bool parenthesised = PrecedenceOf(*column.defaultValue) < kConcatPrecedence &&
+                                 !(options_.explicitGrouping && IsOperation(*column.defaultValue));
+      if (parenthesised) out += '(';
+      Expression(*column.defaultValue);
+      if (parenthesised) out += ')';
+    }
+    for (const Constraint& constraint : column.constraints) {
+      out += ' ';
+      ConstraintText(constraint);
+    }
+  }
+
+  void ParameterList(const std::vector<Parameter>& parameters) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      const Parameter& parameter = parameters[i];
+      if (i > 0) out += ", ";
+      Name(parameter.name);
+      out += ' ';
+      // A parameter of no field type is declared VALUE.
+      out += parameter.type == JetType::jetVariant ? "VALUE" : JetTypeName(parameter.type);
+      if (parameter.type == JetType::jetText || parameter.type == JetType::jetBinary) {
+        out += "(" + std::to_string(parameter.size) + ")";
+      }
+    }
+  }
+
+  void Parameters(const std::vector<Parameter>& parameters) {
+    if (parameters.empty()) return;
+    out += "PARAMETERS ";
+    ParameterList(parameters);
+    out += "; ";
   }
 
   void operator()(const CreateTable& table) {
@@ -518,14 +592,7 @@ class Printer {
     for (const ColumnDef& column : table.columns) {
       if (!first) out += ", ";
       first = false;
-      Name(column.name);
-      out += ' ';
-      Type(column.type);
-      if (column.notNull) out += " NOT NULL";
-      for (const Constraint& constraint : column.constraints) {
-        out += ' ';
-        ConstraintText(constraint);
-      }
+      Column(column);
     }
     for (const Constraint& constraint : table.constraints) {
       if (!first) out += ", ";
@@ -565,7 +632,8 @@ class Printer {
   void operator()(const Drop& drop) {
     out += drop.kind == DropKind::table   ? "DROP TABLE "
            : drop.kind == DropKind::index ? "DROP INDEX "
-                                          : "DROP VIEW ";
+           : drop.kind == DropKind::view  ? "DROP VIEW "
+                                          : "DROP PROCEDURE ";
     Name(drop.name);
     if (drop.kind == DropKind::index) {
       out += " ON ";
@@ -574,6 +642,7 @@ class Printer {
   }
 
   void operator()(const Insert& insert) {
+    Parameters(insert.parameters);
     out += "INSERT INTO ";
     Name(insert.table);
     if (insert.file) {
@@ -596,6 +665,7 @@ class Printer {
   }
 
   void operator()(const Update& update) {
+    Parameters(update.parameters);
     out += "UPDATE ";
     SourceText(*update.target);
     out += " SET ";
@@ -612,6 +682,7 @@ class Printer {
   }
 
   void operator()(const Delete& del) {
+    Parameters(del.parameters);
     out += "DELETE";
     for (std::size_t i = 0; i < del.tables.size(); ++i) {
       out += i > 0 ? ", " : " ";
@@ -627,22 +698,59 @@ class Printer {
     }
   }
 
-  void operator()(const SelectStatement& statement) {
-    if (!statement.parameters.empty()) {
-      out += "PARAMETERS ";
-      for (std::size_t i = 0; i < statement.parameters.size(); ++i) {
-        const Parameter& parameter = statement.parameters[i];
-        if (i > 0) out += ", ";
-        Name(parameter.name);
-        out += ' ';
-        // A parameter of no field type is declared VALUE.
-        out += parameter.type == JetType::jetVariant ? "VALUE" : JetTypeName(parameter.type);
-        if (parameter.type == JetType::jetText || parameter.type == JetType::jetBinary) {
-          out += "(" + std::to_string(parameter.size) + ")";
+  void operator()(const AlterTable& alter) {
+    out += "ALTER TABLE ";
+    Name(alter.table);
+    switch (alter.kind) {
+      case AlterKind::addColumns:
+      case AlterKind::alterColumn:
+        out += alter.kind == AlterKind::addColumns ? " ADD COLUMN " : " ALTER COLUMN ";
+        for (std::size_t i = 0; i < alter.columns.size(); ++i) {
+          if (i > 0) out += ", COLUMN ";
+          Column(alter.columns[i]);
         }
-      }
-      out += "; ";
+        return;
+      case AlterKind::dropColumns:
+        out += " DROP COLUMN ";
+        for (std::size_t i = 0; i < alter.names.size(); ++i) {
+          if (i > 0) out += ", COLUMN ";
+          Name(alter.names[i]);
+        }
+        return;
+      case AlterKind::addConstraint:
+        out += " ADD ";
+        ConstraintText(alter.constraint);
+        return;
+      case AlterKind::dropConstraint:
+        out += " DROP CONSTRAINT ";
+        if (!alter.names.empty()) Name(alter.names.front());
+        return;
     }
+  }
+
+  void operator()(const CreateQuery& query) {
+    out += query.procedure ? "CREATE PROCEDURE " : "CREATE VIEW ";
+    Name(query.name);
+    if (!query.parameters.empty()) {
+      out += " (";
+      ParameterList(query.parameters);
+      out += ')';
+    }
+    out += " AS ";
+    out += query.body;
+  }
+
+  void operator()(const Execute& execute) {
+    out += "EXECUTE ";
+    Name(execute.procedure);
+    if (!execute.values.empty()) {
+      out += ' ';
+      ExpressionList(execute.values);
+    }
+  }
+
+  void operator()(const SelectStatement& statement) {
+    Parameters(statement.parameters);
     if (const auto* query = std::get_if<Query>(&statement.body)) {
       QueryText(*query);
       return;

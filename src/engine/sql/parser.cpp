@@ -8,4 +8,8 @@ Result<ast::Statement> ParseStatement(std::string_view text) {
   return SqlParser(text).ParseStatement();
 }
 
+Result<ast::ExprPtr> ParseExpression(std::string_view text) {
+  return SqlParser(text).ParseWholeExpression();
+}
+
 }  // namespace engine::sql

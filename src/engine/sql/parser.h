@@ -16,4 +16,8 @@ namespace engine::sql {
 
 Result<ast::Statement> ParseStatement(std::string_view text);
 
+// One expression and nothing after it: the text of a DEFAULT value or a
+// CHECK condition as the catalog keeps it.
+Result<ast::ExprPtr> ParseExpression(std::string_view text);
+
 }  // namespace engine::sql

@@ -346,6 +346,14 @@ bool IsWordText(std::string_view text) {
 
 Keyword KeywordOf(std::string_view word) { return LookUpKeyword(word); }
 
+bool WordIs(std::string_view word, std::string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (UpperAscii(word[i]) != upper[i]) return false;
+  }
+  return true;
+}
+
 std::vector<SqlToken> LexSql(std::string_view text) { return Scanner(text).Run(); }
 
 }  // namespace engine::sql

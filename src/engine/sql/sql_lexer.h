@@ -141,6 +141,8 @@ bool IsWordText(std::string_view text);
 // The keyword a word stands for, without regard to case; kwNone for a word
 // that is no keyword.
 Keyword KeywordOf(std::string_view word);
+// True when `word` is `upper` (ASCII upper case) in any letter case.
+bool WordIs(std::string_view word, std::string_view upper);
 
 // The tokens of text, ending with one endT token whose offset is where the
 // text (or its -- comment) ends. Texts longer than INT_MAX bytes are not

@@ -72,6 +72,19 @@ Result<ast::Statement> SqlParser::ParseStatement() {
   return *std::move(statement);
 }
 
+Result<ast::ExprPtr> SqlParser::ParseWholeExpression() {
+  if (text_.size() > static_cast<std::size_t>(INT_MAX / 2)) {
+    return Status::Syntax("The expression is too long.");
+  }
+  tokens_ = LexSql(text_);
+  context_ = "expression";
+  ast::ExprPtr expr = ParseClauseExpression();
+  if (expr != nullptr && !AtEnd()) FailAfterExpression();
+  if (Failed()) return *std::move(error_);
+  if (expr == nullptr) return Status::Internal("The parser stopped without an expression.");
+  return expr;
+}
+
 // ---- tokens ----------------------------------------------------------------
 
 const SqlToken& SqlParser::Peek(int ahead) const {
@@ -87,14 +100,7 @@ bool SqlParser::IsKeyword(Keyword keyword, int ahead) const {
 bool SqlParser::IsWord(std::string_view upper, int ahead) const {
   const SqlToken& token = Peek(ahead);
   if (token.kind != SqlTokenKind::wordT || token.keyword != Keyword::kwNone) return false;
-  std::string_view word = Text(token);
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
+  return WordIs(Text(token), upper);
 }
 
 bool SqlParser::AcceptKeyword(Keyword keyword) {
@@ -111,6 +117,14 @@ bool SqlParser::Accept(SqlTokenKind kind) {
 
 void SqlParser::Advance() {
   if (pos_ + 1 < tokens_.size()) ++pos_;
+}
+
+std::string_view SqlParser::TextFrom(int start) const {
+  if (pos_ == 0) return {};
+  const SqlToken& last = tokens_[pos_ - 1];
+  const int end = last.offset + last.length;
+  if (end <= start) return {};
+  return text_.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 std::string_view SqlParser::Text(const SqlToken& token) const {
@@ -377,6 +391,36 @@ std::optional<ast::Statement> SqlParser::ParseAnyStatement() {
     Fail(Status::Syntax("The statement is empty."));
     return std::nullopt;
   }
+  std::optional<ast::Statement> statement = ParseStatementBody();
+  if (!statement || !FinishStatement()) return std::nullopt;
+  return statement;
+}
+
+namespace {
+
+// PARAMETERS declared before a statement that takes them.
+bool TakeParameters(ast::Statement& statement, std::vector<ast::Parameter>& parameters) {
+  if (auto* select = std::get_if<ast::SelectStatement>(&statement)) {
+    select->parameters = std::move(parameters);
+  } else if (auto* insert = std::get_if<ast::Insert>(&statement)) {
+    insert->parameters = std::move(parameters);
+  } else if (auto* update = std::get_if<ast::Update>(&statement)) {
+    update->parameters = std::move(parameters);
+  } else if (auto* del = std::get_if<ast::Delete>(&statement)) {
+    del->parameters = std::move(parameters);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ast::Statement> SqlParser::ParseStatementBody() {
+  if (RefuseUnservedStatement()) return std::nullopt;
+  std::vector<ast::Parameter> parameters;
+  const bool declared = IsKeyword(Keyword::kwParameters);
+  if (declared && !ParseParameters(parameters)) return std::nullopt;
   const SqlToken& first = Peek();
   std::optional<ast::Statement> statement;
   switch (first.kind == SqlTokenKind::wordT ? first.keyword : Keyword::kwNone) {
@@ -404,8 +448,7 @@ std::optional<ast::Statement> SqlParser::ParseAnyStatement() {
       break;
     }
     case Keyword::kwSelect:
-    case Keyword::kwTransform:
-    case Keyword::kwParameters: {
+    case Keyword::kwTransform: {
       ast::SelectStatement select;
       if (ParseSelectStatement(select)) statement = std::move(select);
       break;
@@ -416,12 +459,32 @@ std::optional<ast::Statement> SqlParser::ParseAnyStatement() {
         if (ParseSelectStatement(select)) statement = std::move(select);
         break;
       }
+      if (IsWord("ALTER")) {
+        ast::AlterTable alter;
+        if (ParseAlterTable(alter)) statement = std::move(alter);
+        break;
+      }
+      if (IsWord("EXECUTE") || IsWord("EXEC")) {
+        ast::Execute execute;
+        if (ParseExecute(execute)) statement = std::move(execute);
+        break;
+      }
+      if (declared) {
+        FailNear();
+        return std::nullopt;
+      }
       Fail(Status::Syntax("Invalid SQL statement near '" + NearText(first) +
-                          "'; expected CREATE, DELETE, DROP, INSERT, PARAMETERS, SELECT, "
-                          "TRANSFORM or UPDATE."));
+                          "'; expected ALTER, CREATE, DELETE, DROP, EXECUTE, INSERT, "
+                          "PARAMETERS, SELECT, TRANSFORM or UPDATE."));
       return std::nullopt;
   }
-  if (!statement || !FinishStatement()) return std::nullopt;
+  if (!statement) return std::nullopt;
+  if (declared && !TakeParameters(*statement, parameters)) {
+    Fail(Status::Syntax(
+        "Parameters are declared before a statement that takes none; only a query or an "
+        "INSERT, UPDATE or DELETE statement may declare parameters."));
+    return std::nullopt;
+  }
   return statement;
 }
 

@@ -4,7 +4,9 @@
 // the grammar they read: sql_parser.cpp (tokens, names, errors, statement
 // dispatch), sql_parser_expr.cpp (expressions), sql_parser_query.cpp
 // (SELECT, UNION, FROM, TRANSFORM, PARAMETERS), sql_parser_schema.cpp
-// (CREATE TABLE, CREATE INDEX, DROP) and sql_parser_data.cpp (INSERT,
+// (CREATE TABLE, CREATE INDEX, DROP), sql_parser_alter.cpp (ALTER TABLE),
+// sql_parser_procedure.cpp (CREATE VIEW, CREATE PROCEDURE, EXECUTE, and the
+// statements of Jet that are refused) and sql_parser_data.cpp (INSERT,
 // UPDATE, DELETE).
 //
 // Errors: the first error found is kept and every reading function then
@@ -32,6 +34,7 @@ class SqlParser {
   explicit SqlParser(std::string_view text);
 
   Result<ast::Statement> ParseStatement();
+  Result<ast::ExprPtr> ParseWholeExpression();
 
  private:
   class DepthGuard;
@@ -46,6 +49,8 @@ class SqlParser {
   void Advance();
   std::string_view Text(const SqlToken& token) const;
   int Position() const { return Peek().offset; }
+  // The statement's text from `start` to the end of the last token taken.
+  std::string_view TextFrom(int start) const;
   bool AtEnd() const { return Kind() == SqlTokenKind::endT; }
 
   // ---- errors (sql_parser.cpp)
@@ -90,23 +95,62 @@ class SqlParser {
 
   // ---- statements (sql_parser.cpp, sql_parser_schema.cpp, sql_parser_data.cpp)
   std::optional<ast::Statement> ParseAnyStatement();
+  // One statement without what may follow it: the body of ParseAnyStatement
+  // and of CREATE PROCEDURE.
+  std::optional<ast::Statement> ParseStatementBody();
   bool FinishStatement();  // optional ';', then the end of the text
   std::optional<ast::Statement> ParseCreate();
   bool ParseCreateTable(ast::CreateTable& table);
   bool ParseColumn(ast::ColumnDef& column);
   bool ParseType(ast::TypeSpec& type);
-  bool ParseDecimalParts(ast::TypeSpec& type);
+  static bool IsTypeName(std::string_view word);  // a type name or synonym, any case
+  bool ParseCounterSeed(ast::TypeSpec& type);     // (seed, increment)
+  bool ParseDecimalParts(ast::TypeSpec& type);    // [(precision [, scale])]
+  bool ParseSignedInteger(std::int64_t& value);
+  bool ParseDefault(ast::ColumnDef& column);
+  // At CONSTRAINT, PRIMARY, UNIQUE, REFERENCES or CHECK after a column's type.
+  bool StartsColumnConstraint() const;
+  // At CONSTRAINT, PRIMARY KEY, UNIQUE (, FOREIGN KEY or CHECK ( where a
+  // column definition or a constraint may stand.
+  bool StartsTableConstraint() const;
   bool ParseColumnConstraint(ast::Constraint& constraint);
   bool ParseTableConstraint(ast::Constraint& constraint);
+  bool ParseReferences(ast::Constraint& constraint);  // after REFERENCES
+  bool ParseReferentialActions(ast::Constraint& constraint);
+  bool ParseCheck(ast::Constraint& constraint);  // at CHECK
   bool ParseCreateIndex(ast::CreateIndex& index);
   bool ParseDrop(ast::Drop& drop);
   bool ParseInsert(ast::Insert& insert);
   bool ParseUpdate(ast::Update& update);
   bool ParseDelete(ast::Delete& del);
 
+  // ---- ALTER TABLE (sql_parser_alter.cpp)
+  bool ParseAlterTable(ast::AlterTable& alter);
+  bool ParseAlterAdd(ast::AlterTable& alter);
+  bool ParseAlterDrop(ast::AlterTable& alter);
+  // At a COLUMN that is the keyword rather than a field named Column: a
+  // name follows it, and for a definition a type follows that.
+  bool AtColumnKeyword(bool definition) const;
+
+  // ---- stored queries and refusals (sql_parser_procedure.cpp)
+  bool ParseCreateView(ast::CreateQuery& query);  // at VIEW
+  bool NameViewFields(const std::string& view, const std::vector<std::string>& fields,
+                      ast::SelectStatement& select);
+  bool ParseCreateProcedure(ast::CreateQuery& query);  // at PROCEDURE or PROC
+  bool ParseExecute(ast::Execute& execute);
+  // A statement of Jet that Kelvra does not run (workgroup security,
+  // transactions): fails saying so. True when the text begins with one.
+  bool RefuseUnservedStatement();
+  // After IN "file": a connect string that follows it (IN "" [ODBC;...],
+  // IN "path" "dBASE IV;") names external data, which is refused; true when
+  // none follows.
+  bool NoConnectString();
+  bool RefuseExternalData(std::string_view connect);
+
   // ---- queries (sql_parser_query.cpp)
   bool ParseSelectStatement(ast::SelectStatement& statement);
   bool ParseParameters(std::vector<ast::Parameter>& parameters);
+  bool ParseParameterList(std::vector<ast::Parameter>& parameters);  // name type, ...
   bool ParseTransform(ast::Transform& transform);
   bool ParseQuery(ast::Query& query);  // SELECT ... [UNION ...] [ORDER BY ...]
   bool ParseQueryTerm(ast::Query& query, bool first);

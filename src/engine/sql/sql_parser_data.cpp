@@ -13,7 +13,7 @@ bool SqlParser::ParseInsert(ast::Insert& insert) {
   if (IsKeyword(Keyword::kwIn) && Kind(1) == SqlTokenKind::stringT) {
     Advance();
     insert.file.emplace();
-    if (!ParseStringLiteral(*insert.file)) return false;
+    if (!ParseStringLiteral(*insert.file) || !NoConnectString()) return false;
   }
   if (Kind() == SqlTokenKind::leftpT && !AtParenthesisedQuery() && !ParseNameList(insert.columns)) {
     return false;
@@ -33,10 +33,13 @@ bool SqlParser::ParseInsert(ast::Insert& insert) {
   return Expect(SqlTokenKind::rightpT);
 }
 
-// UPDATE source-with-joins SET field = expression, ... [WHERE expression]
+// UPDATE [DISTINCTROW] source-with-joins SET field = expression, ... [WHERE expression]
 bool SqlParser::ParseUpdate(ast::Update& update) {
   context_ = "UPDATE statement";
   Advance();
+  // Access writes DISTINCTROW into the action queries it saves; each record
+  // of the target is changed once whatever the joins, so it changes nothing.
+  AcceptKeyword(Keyword::kwDistinctRow);
   update.target = ParseSource();
   if (!update.target || !ExpectKeyword(Keyword::kwSet)) return false;
   do {
@@ -59,10 +62,11 @@ bool SqlParser::ParseUpdate(ast::Update& update) {
   return true;
 }
 
-// DELETE [table.*, ...] [*] FROM sources [WHERE expression]
+// DELETE [DISTINCTROW] [table.*, ...] [*] FROM sources [WHERE expression]
 bool SqlParser::ParseDelete(ast::Delete& del) {
   context_ = "DELETE statement";
   Advance();
+  AcceptKeyword(Keyword::kwDistinctRow);  // as in UPDATE
   if (Accept(SqlTokenKind::starT)) {
     del.star = true;
   } else if (AtQualifiedStar()) {

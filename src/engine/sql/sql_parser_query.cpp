@@ -25,21 +25,13 @@ struct ContextScope {
 }  // namespace
 
 bool SqlParser::ParseSelectStatement(ast::SelectStatement& statement) {
-  if (IsKeyword(Keyword::kwParameters) && !ParseParameters(statement.parameters)) return false;
   if (IsKeyword(Keyword::kwTransform)) {
     ast::Transform transform;
     if (!ParseTransform(transform)) return false;
     statement.body = std::move(transform);
     return true;
   }
-  if (!IsKeyword(Keyword::kwSelect) && !AtParenthesisedQuery()) {
-    if (IsKeyword(Keyword::kwInsert) || IsKeyword(Keyword::kwUpdate) ||
-        IsKeyword(Keyword::kwDelete)) {
-      return Fail(Status::Syntax("Parameters are declared before an " + std::string(Text(Peek())) +
-                                 " statement; only a query may declare parameters."));
-    }
-    return FailNear();
-  }
+  if (!IsKeyword(Keyword::kwSelect) && !AtParenthesisedQuery()) return FailNear();
   ast::Query query;
   if (!ParseQuery(query)) return false;
   statement.body = std::move(query);
@@ -50,6 +42,12 @@ bool SqlParser::ParseSelectStatement(ast::SelectStatement& statement) {
 bool SqlParser::ParseParameters(std::vector<ast::Parameter>& parameters) {
   context_ = "PARAMETERS declaration";
   Advance();
+  if (!ParseParameterList(parameters)) return false;
+  Accept(SqlTokenKind::semicolonT);
+  return true;
+}
+
+bool SqlParser::ParseParameterList(std::vector<ast::Parameter>& parameters) {
   do {
     ast::Parameter parameter;
     if (!ParseName(parameter.name)) return false;
@@ -59,7 +57,6 @@ bool SqlParser::ParseParameters(std::vector<ast::Parameter>& parameters) {
     parameter.size = type.size;
     parameters.push_back(std::move(parameter));
   } while (Accept(SqlTokenKind::commaT));
-  Accept(SqlTokenKind::semicolonT);
   return true;
 }
 
@@ -182,7 +179,7 @@ bool SqlParser::ParseSelect(ast::Select& select) {
     if (!ParseName(*select.intoTable)) return false;
     if (AcceptKeyword(Keyword::kwIn)) {
       select.intoFile.emplace();
-      if (!ParseStringLiteral(*select.intoFile)) return false;
+      if (!ParseStringLiteral(*select.intoFile) || !NoConnectString()) return false;
     }
   }
   if (IsKeyword(Keyword::kwFrom) && !ParseFrom(select.from)) return false;
@@ -359,10 +356,15 @@ ast::SourcePtr SqlParser::ParseSourcePrimary() {
   }
   source->kind = ast::SourceKind::table;
   if (!ParseName(source->table)) return nullptr;
+  // [ODBC;DSN=x].[table] and [Excel 8.0;DATABASE=x].[Sheet1$]: external data.
+  if (Kind() == SqlTokenKind::dotT && source->table.find(';') != std::string::npos) {
+    RefuseExternalData(source->table);
+    return nullptr;
+  }
   if (IsKeyword(Keyword::kwIn) && Kind(1) == SqlTokenKind::stringT) {
     Advance();
     source->file.emplace();
-    if (!ParseStringLiteral(*source->file)) return nullptr;
+    if (!ParseStringLiteral(*source->file) || !NoConnectString()) return nullptr;
   }
   if (!ParseTableAlias(source->alias)) return nullptr;
   return source;

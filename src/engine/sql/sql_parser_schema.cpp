@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "engine/sql/sql_parser.h"
@@ -40,8 +42,10 @@ constexpr std::array kTypeNames = {
     TypeName{"FLOAT8", JetType::jetDouble},
     TypeName{"GENERAL", JetType::jetLongBinary},
     TypeName{"GUID", JetType::jetGuid},
+    TypeName{"IDENTITY", JetType::jetLong, true},
     TypeName{"IEEEDOUBLE", JetType::jetDouble},
     TypeName{"IEEESINGLE", JetType::jetSingle},
+    TypeName{"IMAGE", JetType::jetLongBinary},
     TypeName{"INT", JetType::jetLong},
     TypeName{"INTEGER", JetType::jetLong},
     TypeName{"INTEGER1", JetType::jetByte},
@@ -51,12 +55,16 @@ constexpr std::array kTypeNames = {
     TypeName{"LOGICAL1", JetType::jetBit},
     TypeName{"LONG", JetType::jetLong},
     TypeName{"LONGBINARY", JetType::jetLongBinary},
+    TypeName{"LONGCHAR", JetType::jetMemo},
     TypeName{"LONGTEXT", JetType::jetMemo},
     TypeName{"MEMO", JetType::jetMemo},
     TypeName{"MONEY", JetType::jetCurrency},
+    TypeName{"NCHAR", JetType::jetText, false, false, true},
     TypeName{"NOTE", JetType::jetMemo},
+    TypeName{"NTEXT", JetType::jetMemo},
     TypeName{"NUMBER", JetType::jetDouble},
     TypeName{"NUMERIC", JetType::jetDecimal, false, false, false, true},
+    TypeName{"NVARCHAR", JetType::jetText, false, false, true},
     TypeName{"OLEOBJECT", JetType::jetLongBinary},
     TypeName{"REAL", JetType::jetSingle},
     TypeName{"SHORT", JetType::jetShort},
@@ -66,6 +74,8 @@ constexpr std::array kTypeNames = {
     TypeName{"TEXT", JetType::jetText, false, false, true},
     TypeName{"TIME", JetType::jetDateTime},
     TypeName{"TIMESTAMP", JetType::jetDateTime},
+    TypeName{"TINYINT", JetType::jetByte},
+    TypeName{"UNIQUEIDENTIFIER", JetType::jetGuid},
     TypeName{"VALUE", JetType::jetVariant, false, true},
     TypeName{"VARBINARY", JetType::jetBinary, false, false, true},
     TypeName{"VARCHAR", JetType::jetText, false, false, true},
@@ -101,6 +111,8 @@ const TypeName* FindTypeName(std::string_view word) {
 
 }  // namespace
 
+bool SqlParser::IsTypeName(std::string_view word) { return FindTypeName(word) != nullptr; }
+
 std::optional<ast::Statement> SqlParser::ParseCreate() {
   Advance();
   if (IsKeyword(Keyword::kwTable)) {
@@ -113,23 +125,28 @@ std::optional<ast::Statement> SqlParser::ParseCreate() {
     if (!ParseCreateIndex(index)) return std::nullopt;
     return index;
   }
-  context_ = "CREATE statement";
-  if (IsKeyword(Keyword::kwView) || IsKeyword(Keyword::kwProcedure)) {
-    Fail(Status::Syntax("Syntax error in CREATE statement near '" + NearText(Peek()) +
-                        "': a stored query is created as a query definition, not executed."));
-  } else {
-    FailNear();
+  if (IsKeyword(Keyword::kwView)) {
+    ast::CreateQuery view;
+    if (!ParseCreateView(view)) return std::nullopt;
+    return view;
   }
+  if (IsKeyword(Keyword::kwProcedure) || IsWord("PROC")) {
+    ast::CreateQuery procedure;
+    if (!ParseCreateProcedure(procedure)) return std::nullopt;
+    return procedure;
+  }
+  context_ = "CREATE statement";
+  FailNear();
   return std::nullopt;
 }
 
-// On TABLE: TABLE name ( column | CONSTRAINT ..., ... )
+// On TABLE: TABLE name ( column | constraint, ... )
 bool SqlParser::ParseCreateTable(ast::CreateTable& table) {
   context_ = "CREATE TABLE statement";
   Advance();
   if (!ParseName(table.table) || !Expect(SqlTokenKind::leftpT)) return false;
   do {
-    if (IsKeyword(Keyword::kwConstraint)) {
+    if (StartsTableConstraint()) {
       table.constraints.emplace_back();
       if (!ParseTableConstraint(table.constraints.back())) return false;
     } else {
@@ -140,7 +157,8 @@ bool SqlParser::ParseCreateTable(ast::CreateTable& table) {
   return Expect(SqlTokenKind::rightpT);
 }
 
-// name type [(n)] { NOT NULL | CONSTRAINT ... | WITH COMPRESSION }
+// name type [(n)] { NOT NULL | NULL | DEFAULT value | WITH COMPRESSION
+//   | [CONSTRAINT name] PRIMARY KEY | UNIQUE | NOT NULL | REFERENCES ... | CHECK (...) }
 bool SqlParser::ParseColumn(ast::ColumnDef& column) {
   column.position = Position();
   if (!ParseName(column.name) || !ParseType(column.type)) return false;
@@ -149,28 +167,59 @@ bool SqlParser::ParseColumn(ast::ColumnDef& column) {
       Advance();
       if (!ExpectKeyword(Keyword::kwNull)) return false;
       column.notNull = true;
-    } else if (IsKeyword(Keyword::kwConstraint)) {
-      column.constraints.emplace_back();
-      if (!ParseColumnConstraint(column.constraints.back())) return false;
+    } else if (IsKeyword(Keyword::kwNull)) {
+      Advance();  // Null allowed, as without it
+    } else if (IsWord("DEFAULT")) {
+      if (!ParseDefault(column)) return false;
     } else if (IsKeyword(Keyword::kwWith) && (IsWord("COMPRESSION", 1) || IsWord("COMP", 1))) {
       Advance();  // Unicode compression of a text field: no meaning in our files
       Advance();
+    } else if (StartsColumnConstraint()) {
+      column.constraints.emplace_back();
+      if (!ParseColumnConstraint(column.constraints.back())) return false;
     } else {
       return true;
     }
   }
 }
 
-// A type name and, for TEXT and BINARY, an optional (n).
+// DEFAULT value: a value above the comparisons, so that NOT NULL or a
+// constraint may follow it.
+bool SqlParser::ParseDefault(ast::ColumnDef& column) {
+  Advance();
+  if (column.defaultValue != nullptr) {
+    return Fail(Status::Syntax("Field '" + column.name + "' has two DEFAULT values."));
+  }
+  const int start = Position();
+  expressionStart_ = start;
+  column.defaultValue = ParseOperand();
+  if (column.defaultValue == nullptr) return false;
+  column.defaultText = std::string(TextFrom(start));
+  return true;
+}
+
+// A type name and, for TEXT and BINARY, an optional (n); for COUNTER,
+// AUTOINCREMENT and IDENTITY an optional (seed, increment); for DECIMAL,
+// DEC and NUMERIC an optional (precision [, scale]). The two-word
+// forms CHARACTER VARYING, BINARY VARYING, BIT VARYING and NATIONAL
+// CHAR[ACTER] [VARYING] name the same types as their first word (BIT
+// VARYING is BINARY).
 bool SqlParser::ParseType(ast::TypeSpec& type) {
+  const int start = Position();
+  const bool national = IsWord("NATIONAL") && (IsWord("CHAR", 1) || IsWord("CHARACTER", 1));
+  if (national) Advance();
   const TypeName* entry = nullptr;
   if (Kind() == SqlTokenKind::wordT) entry = FindTypeName(Text(Peek()));
+  const bool bitVarying = IsWord("BIT") && IsWord("VARYING", 1);
+  if (bitVarying) entry = FindTypeName("VARBINARY");
   if (entry == nullptr) return FailNear();
   type.type = entry->type;
   type.counter = entry->counter;
   type.valueType = entry->valueType;
-  type.keyword.assign(Text(Peek()));
   Advance();
+  if (entry->sized && IsWord("VARYING")) Advance();
+  type.keyword.assign(TextFrom(start));
+  if (entry->counter) return Kind() != SqlTokenKind::leftpT || ParseCounterSeed(type);
   if (entry->decimal) return ParseDecimalParts(type);
   if (!entry->sized) return true;
   type.size = kDefaultSize;
@@ -180,6 +229,17 @@ bool SqlParser::ParseType(ast::TypeSpec& type) {
   type.size = NumberOfSize(digits);
   type.hasSize = true;
   Advance();
+  return Expect(SqlTokenKind::rightpT);
+}
+
+// (seed, increment) after COUNTER, AUTOINCREMENT or IDENTITY.
+bool SqlParser::ParseCounterSeed(ast::TypeSpec& type) {
+  Advance();
+  if (!ParseSignedInteger(type.seed) || !Expect(SqlTokenKind::commaT) ||
+      !ParseSignedInteger(type.increment)) {
+    return false;
+  }
+  type.hasSeed = true;
   return Expect(SqlTokenKind::rightpT);
 }
 
@@ -199,11 +259,38 @@ bool SqlParser::ParseDecimalParts(ast::TypeSpec& type) {
   return Expect(SqlTokenKind::rightpT);
 }
 
-// CONSTRAINT name PRIMARY KEY | UNIQUE | NOT NULL | REFERENCES table [(field)]
+// [-] digits, within 64 bits.
+bool SqlParser::ParseSignedInteger(std::int64_t& value) {
+  const bool minus = Accept(SqlTokenKind::minusT);
+  if (Kind() != SqlTokenKind::integerT) return FailNear();
+  std::string_view digits = Text(Peek());
+  std::uint64_t magnitude = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+  constexpr std::uint64_t kLimit = std::uint64_t{1} << 62;  // far beyond any LONG
+  if (error != std::errc() || magnitude > kLimit) return FailNear();
+  value = minus ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  Advance();
+  return true;
+}
+
+bool SqlParser::StartsColumnConstraint() const {
+  return IsKeyword(Keyword::kwConstraint) || IsKeyword(Keyword::kwPrimary) ||
+         IsKeyword(Keyword::kwUnique) || IsKeyword(Keyword::kwReferences) || IsWord("CHECK");
+}
+
+bool SqlParser::StartsTableConstraint() const {
+  if (IsKeyword(Keyword::kwConstraint)) return true;
+  if (IsKeyword(Keyword::kwPrimary) || IsKeyword(Keyword::kwForeign)) {
+    return IsKeyword(Keyword::kwKey, 1);
+  }
+  return (IsKeyword(Keyword::kwUnique) || IsWord("CHECK")) && Kind(1) == SqlTokenKind::leftpT;
+}
+
+// [CONSTRAINT name] PRIMARY KEY | UNIQUE | NOT NULL | REFERENCES table
+//   [(field)] [ON ...] | CHECK (condition)
 bool SqlParser::ParseColumnConstraint(ast::Constraint& constraint) {
   constraint.position = Position();
-  Advance();
-  if (!ParseName(constraint.name)) return false;
+  if (AcceptKeyword(Keyword::kwConstraint) && !ParseName(constraint.name)) return false;
   if (AcceptKeyword(Keyword::kwPrimary)) {
     constraint.kind = ast::ConstraintKind::primaryKey;
     return ExpectKeyword(Keyword::kwKey);
@@ -218,18 +305,17 @@ bool SqlParser::ParseColumnConstraint(ast::Constraint& constraint) {
   }
   if (AcceptKeyword(Keyword::kwReferences)) {
     constraint.kind = ast::ConstraintKind::references;
-    if (!ParseName(constraint.referencedTable)) return false;
-    return Kind() != SqlTokenKind::leftpT || ParseNameList(constraint.referencedColumns);
+    return ParseReferences(constraint);
   }
+  if (IsWord("CHECK")) return ParseCheck(constraint);
   return FailNear();
 }
 
-// CONSTRAINT name PRIMARY KEY (fields) | UNIQUE (fields) | NOT NULL (fields)
-//   | FOREIGN KEY (fields) REFERENCES table [(fields)]
+// [CONSTRAINT name] PRIMARY KEY (fields) | UNIQUE (fields) | NOT NULL (fields)
+//   | FOREIGN KEY (fields) REFERENCES table [(fields)] [ON ...] | CHECK (condition)
 bool SqlParser::ParseTableConstraint(ast::Constraint& constraint) {
   constraint.position = Position();
-  Advance();
-  if (!ParseName(constraint.name)) return false;
+  if (AcceptKeyword(Keyword::kwConstraint) && !ParseName(constraint.name)) return false;
   if (AcceptKeyword(Keyword::kwPrimary)) {
     constraint.kind = ast::ConstraintKind::primaryKey;
     return ExpectKeyword(Keyword::kwKey) && ParseNameList(constraint.columns);
@@ -245,12 +331,65 @@ bool SqlParser::ParseTableConstraint(ast::Constraint& constraint) {
   if (AcceptKeyword(Keyword::kwForeign)) {
     constraint.kind = ast::ConstraintKind::foreignKey;
     if (!ExpectKeyword(Keyword::kwKey) || !ParseNameList(constraint.columns) ||
-        !ExpectKeyword(Keyword::kwReferences) || !ParseName(constraint.referencedTable)) {
+        !ExpectKeyword(Keyword::kwReferences)) {
       return false;
     }
-    return Kind() != SqlTokenKind::leftpT || ParseNameList(constraint.referencedColumns);
+    return ParseReferences(constraint);
   }
+  if (IsWord("CHECK")) return ParseCheck(constraint);
   return FailNear();
+}
+
+// table [(fields)] [ON UPDATE action] [ON DELETE action]
+bool SqlParser::ParseReferences(ast::Constraint& constraint) {
+  if (!ParseName(constraint.referencedTable)) return false;
+  if (Kind() == SqlTokenKind::leftpT && !ParseNameList(constraint.referencedColumns)) return false;
+  return ParseReferentialActions(constraint);
+}
+
+// { ON UPDATE | ON DELETE } { CASCADE | SET NULL | NO ACTION }, each at most once.
+bool SqlParser::ParseReferentialActions(ast::Constraint& constraint) {
+  bool onUpdate = false;
+  bool onDelete = false;
+  while (IsKeyword(Keyword::kwOn) &&
+         (IsKeyword(Keyword::kwUpdate, 1) || IsKeyword(Keyword::kwDelete, 1))) {
+    Advance();
+    const bool update = IsKeyword(Keyword::kwUpdate);
+    bool& seen = update ? onUpdate : onDelete;
+    if (seen) return FailNear();
+    seen = true;
+    Advance();
+    ast::ReferentialAction action = ast::ReferentialAction::noAction;
+    if (IsWord("CASCADE")) {
+      action = ast::ReferentialAction::cascade;
+      Advance();
+    } else if (IsKeyword(Keyword::kwSet) && IsKeyword(Keyword::kwNull, 1)) {
+      action = ast::ReferentialAction::setNull;
+      Advance();
+      Advance();
+    } else if (IsWord("NO") && IsWord("ACTION", 1)) {
+      Advance();
+      Advance();
+    } else {
+      return FailNear();
+    }
+    (update ? constraint.onUpdate : constraint.onDelete) = action;
+  }
+  return true;
+}
+
+// CHECK (condition)
+bool SqlParser::ParseCheck(ast::Constraint& constraint) {
+  constraint.kind = ast::ConstraintKind::check;
+  Advance();
+  if (!Expect(SqlTokenKind::leftpT)) return false;
+  const int start = Position();
+  ++openQueries_;
+  constraint.check = ParseClauseExpression();
+  if (constraint.check == nullptr || !EndExpression()) return false;
+  --openQueries_;
+  constraint.checkText = std::string(TextFrom(start));
+  return Expect(SqlTokenKind::rightpT);
 }
 
 // [UNIQUE] INDEX name ON table (field [ASC|DESC], ...)
@@ -289,7 +428,8 @@ bool SqlParser::ParseCreateIndex(ast::CreateIndex& index) {
   return FailNear();
 }
 
-// DROP TABLE name | DROP INDEX name ON table | DROP VIEW name | DROP PROCEDURE name
+// DROP TABLE name | DROP INDEX name ON table | DROP VIEW name
+//   | DROP PROC[EDURE] name
 bool SqlParser::ParseDrop(ast::Drop& drop) {
   context_ = "DROP statement";
   Advance();
@@ -301,8 +441,13 @@ bool SqlParser::ParseDrop(ast::Drop& drop) {
     drop.kind = ast::DropKind::index;
     return ParseName(drop.name) && ExpectKeyword(Keyword::kwOn) && ParseName(drop.table);
   }
-  if (AcceptKeyword(Keyword::kwView) || AcceptKeyword(Keyword::kwProcedure)) {
+  if (AcceptKeyword(Keyword::kwView)) {
     drop.kind = ast::DropKind::view;
+    return ParseName(drop.name);
+  }
+  if (IsKeyword(Keyword::kwProcedure) || IsWord("PROC")) {
+    Advance();
+    drop.kind = ast::DropKind::procedure;
     return ParseName(drop.name);
   }
   return FailNear();

@@ -171,6 +171,7 @@ class ExpressionTranslator {
 
  private:
   Result<Operand> Literal(const ast::Expr& expr);
+  Operand Truth(bool value);
   Result<Operand> Name(const ast::Expr& expr);
   Result<Operand> Unary(const ast::Expr& expr);
   Result<Operand> Binary(const ast::Expr& expr);
@@ -355,11 +356,7 @@ Result<Operand> ExpressionTranslator::Literal(const ast::Expr& expr) {
     case JetType::jetNull:
       return Operand{"NULL", JetType::jetNull, Form::value, {}};
     case JetType::jetBit:
-      // True and False are the numbers -1 and 0.
-      return Operand{context_.AddParameter(Value::Long(value.AsInteger() != 0 ? -1 : 0)),
-                     JetType::jetLong,
-                     Form::boolValue,
-                     {}};
+      return Truth(value.AsInteger() != 0);
     default: {
       JetType type = value.type();
       return Operand{context_.AddParameter(value), type, Form::value, {}};
@@ -367,10 +364,27 @@ Result<Operand> ExpressionTranslator::Literal(const ast::Expr& expr) {
   }
 }
 
+// True and False are the numbers -1 and 0.
+Operand ExpressionTranslator::Truth(bool value) {
+  return Operand{
+      context_.AddParameter(Value::Long(value ? -1 : 0)), JetType::jetLong, Form::boolValue, {}};
+}
+
 // @@IDENTITY, where no field bears the name: the last COUNTER value that the
 // database's connection stored, as Jet 4 answers it.
 bool IsIdentityName(const std::vector<std::string>& name) {
   return name.size() == 1 && catalog::FoldName(name[0]) == "@@identity";
+}
+
+// Yes and No, Jet's other names of True and False, as Access writes them in
+// the queries it saves (WHERE Discontinued = No): a name that no source has
+// as a field nor the SELECT list as an alias.
+std::optional<bool> YesOrNo(const std::vector<std::string>& name) {
+  if (name.size() != 1) return std::nullopt;
+  const std::string folded = catalog::FoldName(name[0]);
+  if (folded == "yes") return true;
+  if (folded == "no") return false;
+  return std::nullopt;
 }
 
 Result<Operand> ExpressionTranslator::Name(const ast::Expr& expr) {
@@ -394,6 +408,8 @@ Result<Operand> ExpressionTranslator::Name(const ast::Expr& expr) {
         }
       }
     }
+    const std::optional<bool> truth = YesOrNo(expr.name);
+    if (truth && !scope_.HasField(expr.name[0])) return Truth(*truth);
     return resolved.status();
   }
   Operand operand{resolved->sql,

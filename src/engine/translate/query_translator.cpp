@@ -219,10 +219,13 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
 
   TranslatedQuery query;
   for (std::size_t i = 0; i < items_.size(); ++i) {
+    const ScopeColumn* column =
+        items_[i].source != nullptr ? items_[i].source->FindColumn(items_[i].fieldName) : nullptr;
     ResultField field{items_[i].name,
                       ColumnName(i),
                       items_[i].type,
                       items_[i].kind.empty() ? "" : KindColumnName(i),
+                      column != nullptr ? column->column : nullptr,
                       items_[i].scale,
                       nullptr,
                       {}};
@@ -678,6 +681,7 @@ Result<TranslatedQuery> TranslateUnion(const ast::Query& query, const Scope* par
       field.type = UnionType(field.type, members[i].fields[f].type);
       if (field.scale != members[i].fields[f].scale) field.scale = -1;
     }
+    field.column = nullptr;
     field.kindSqlName = field.type == JetType::jetVariant ? KindColumnName(f) : "";
   }
   for (std::size_t i = 0; i < members.size(); ++i) {
@@ -712,26 +716,10 @@ Result<TranslatedQuery> TranslateQuery(const ast::Query& query, const Scope* par
 
 Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement& statement,
                                                  TranslationContext& context,
-                                                 bool parametersAsFields) {
+                                                 const ParameterBinding& binding) {
   Scope parameters;
-  if (!statement.parameters.empty()) {
-    if (!parametersAsFields) {
-      std::string names;
-      for (const ast::Parameter& parameter : statement.parameters) {
-        names += (names.empty() ? "'" : ", '") + parameter.name + "'";
-      }
-      return Status::Semantic("The query needs values for its parameters " + names +
-                              ", which a script cannot supply.");
-    }
-    // The declared parameters as the fields of a source around the query.
-    ScopeSource declared;
-    declared.sqlAlias = context.NewAlias();
-    for (const ast::Parameter& parameter : statement.parameters) {
-      declared.columns.push_back(
-          ScopeColumn{parameter.name, parameter.name, parameter.type, nullptr, {}});
-    }
-    ENGINE_RETURN_IF_ERROR(parameters.AddSource(std::move(declared)));
-  }
+  ENGINE_RETURN_IF_ERROR(
+      DeclareParameters(statement.parameters, binding, "query", context, parameters));
   const Scope* parent = statement.parameters.empty() ? nullptr : &parameters;
   if (const auto* query = std::get_if<ast::Query>(&statement.body)) {
     return TranslateQuery(*query, parent, context);
@@ -740,7 +728,8 @@ Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement& sta
   if (transform.select.selects.size() != 1) {
     return Status::Semantic("The SELECT of a TRANSFORM query cannot be a UNION.");
   }
-  if (parent != nullptr && transform.pivotIn.empty()) {
+  if (parent != nullptr && transform.pivotIn.empty() &&
+      binding.mode == ParameterBinding::Mode::asFields) {
     // Its columns would be read from the data, which needs the parameter
     // values: the check covers its SELECT.
     return TranslateQuery(transform.select, parent, context);

@@ -9,6 +9,7 @@
 
 #include "engine/sql/ast.h"
 #include "engine/status.h"
+#include "engine/translate/parameter_scope.h"
 #include "engine/translate/scope.h"
 #include "engine/translate/translation_context.h"
 #include "engine/values/jet_type.h"
@@ -24,6 +25,10 @@ struct ResultField {
   // decides. The SELECT lists these columns after all the fields, in the
   // fields' order.
   std::string kindSqlName;
+  // The table field that the result field is, as it stands in its table
+  // (nullptr for any other expression, and for the fields of a UNION): a
+  // make-table query gives its new field the same type and size.
+  const catalog::Column* column = nullptr;
   // A DECIMAL field's scale when the query knows it (a field's, or the Sum
   // of one): its values list with that many decimals. -1: their own.
   int scale = -1;
@@ -45,13 +50,11 @@ struct TranslatedQuery {
 Result<TranslatedQuery> TranslateQuery(const ast::Query& query, const Scope* parent,
                                        TranslationContext& context);
 
-// A whole SELECT statement: a PARAMETERS declaration fails naming the
-// parameters (a script supplies no values); a TRANSFORM crosstab becomes a
-// SELECT with one column per pivot value. With `parametersAsFields`, as when
-// a query is checked before it is stored, the parameters are names of their
-// declared types instead; the SQL is then only for checking, never to run.
+// A whole SELECT statement, its declared parameters met as `binding` says
+// (parameter_scope.h: refused by default); a TRANSFORM crosstab becomes a
+// SELECT with one column per pivot value.
 Result<TranslatedQuery> TranslateSelectStatement(const ast::SelectStatement& statement,
                                                  TranslationContext& context,
-                                                 bool parametersAsFields = false);
+                                                 const ParameterBinding& binding = {});
 
 }  // namespace engine::translate

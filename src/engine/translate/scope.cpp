@@ -16,6 +16,7 @@ Status UnknownField(const std::vector<std::string>& name) {
 }
 
 ResolvedField Resolved(const ScopeSource& source, const ScopeColumn& column, int depth) {
+  if (!column.boundSql.empty()) return ResolvedField{&source, &column, depth, column.boundSql};
   return ResolvedField{&source, &column, depth,
                        QuoteIdentifier(source.sqlAlias) + "." + QuoteIdentifier(column.sqlName)};
 }

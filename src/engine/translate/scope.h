@@ -33,6 +33,9 @@ struct ScopeColumn {
   // the SQLite column of that kind (unquoted); empty otherwise.
   std::string kindSqlName;
   int scale = -1;  // a DECIMAL field's scale (digits after the point); -1: none known
+  // A parameter given a value (EXECUTE): the bound SQL of the value ("?3"),
+  // which a reference to it becomes in place of a column of its source.
+  std::string boundSql;
 };
 
 struct ScopeSource {

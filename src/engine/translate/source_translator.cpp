@@ -25,8 +25,8 @@ std::string DerivedSource(const TranslatedQuery& query, const std::string& name,
   source.name = name;
   source.sqlAlias = context.NewAlias();
   for (const ResultField& field : query.fields) {
-    source.columns.push_back(ScopeColumn{field.name, field.sqlName, field.type, nullptr,
-                                         field.kindSqlName, field.scale});
+    source.columns.push_back(ScopeColumn{
+        field.name, field.sqlName, field.type, nullptr, field.kindSqlName, field.scale, {}});
   }
   return context.AddCommonTable(query.sql) + " AS " + QuoteIdentifier(source.sqlAlias);
 }
@@ -46,7 +46,8 @@ std::string TableSource(const catalog::Table& table, const std::string& name,
                                          column.type,
                                          &column,
                                          {},
-                                         column.type == JetType::jetDecimal ? column.scale : -1});
+                                         column.type == JetType::jetDecimal ? column.scale : -1,
+                                         {}});
   }
   const std::string stored = QuoteQualified(schema, table.sqliteName);
   if (!table.currencyAsAmounts) return stored + " AS " + QuoteIdentifier(source.sqlAlias);

@@ -6,19 +6,30 @@
 
 namespace engine::translate {
 
+namespace {
+
+std::string ParameterText(std::size_t number, const std::string& literalTable) {
+  if (literalTable.empty()) return "?" + std::to_string(number);
+  return "(SELECT \"value\" FROM " + literalTable + " WHERE \"key\" = " + std::to_string(number) +
+         ")";
+}
+
+}  // namespace
+
 std::string TranslationContext::AddParameter(Value value) {
   if (shareEqualParameters) {
     for (std::size_t i = 0; i < parameters_.size(); ++i) {
-      if (parameters_[i] == value) return "?" + std::to_string(i + 1);
+      if (parameters_[i] == value) return ParameterText(i + 1, literalTable_);
     }
   }
   parameters_.push_back(std::move(value));
-  return "?" + std::to_string(parameters_.size());
+  return ParameterText(parameters_.size(), literalTable_);
 }
 
 std::string TranslationContext::NewAlias() { return "s" + std::to_string(nextAlias_++); }
 
 std::string TranslationContext::AddCommonTable(const std::string& sql) {
+  if (!literalTable_.empty()) return "(" + sql + ")";  // a trigger holds no WITH
   // Every table the SQL names is qualified by its schema, so no table can
   // be mistaken for a common table of the same name.
   std::string name = sqlite::QuoteIdentifier("jet_q" + std::to_string(++commonTableCount_));

@@ -33,8 +33,16 @@ class TranslationContext {
 
   TranslationHost& host() { return host_; }
 
-  // Adds a literal; answers its parameter text ("?3").
+  // Adds a literal; answers its parameter text ("?3"), or under
+  // KeepLiteralsIn the lookup of its value.
   std::string AddParameter(Value value);
+  // For SQL that a trigger keeps rather than a statement runs (the rules
+  // that enforce the catalog), where nothing can be bound and no common
+  // table defined: literal k (from 1, in the order of parameters()) becomes
+  // a lookup of "value" in row k of `table` (quoted and qualified), which
+  // the caller fills from parameters() with the values bound as a run would
+  // bind them; and a query that would be a common table stands in its place.
+  void KeepForTriggers(std::string table) { literalTable_ = std::move(table); }
   // The literals in parameter order, to bind to the statement prepared from
   // the translated SQL.
   const std::vector<Value>& parameters() const { return parameters_; }
@@ -140,6 +148,7 @@ class TranslationContext {
  private:
   TranslationHost& host_;
   std::vector<Value> parameters_;
+  std::string literalTable_;
   int nextAlias_ = 1;
   std::string commonTables_;  // "name AS (query), ..." in the order added
   int commonTableCount_ = 0;

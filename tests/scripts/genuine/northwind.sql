@@ -1,9 +1,9 @@
 -- Northwind, the classic Jet 3 sample: its tables with their record counts,
 -- and its saved queries used as tables, each giving the rows its tables
 -- imply: joins, DISTINCTROW, TOP, subqueries, UNION, grouping over other
--- queries, a crosstab, and the queries that need parameter values. (Yes and
--- No as values, which "Alphabetical List of Products" compares with, are
--- not known to the translator yet.)
+-- queries, a crosstab, and the queries that need parameter values.
+-- "Alphabetical List of Products" compares with No, which Jet reads as
+-- False (and Yes as True) where no field bears the name.
 SELECT Name FROM MSysObjects WHERE Type = 1 AND Flags = 0 ORDER BY Name;
 SELECT Count(*) AS OrderLines, Sum(Quantity) AS Units FROM [Order Details];
 SELECT Count(*) AS Orders, Min(OrderDate) AS First, Max(OrderDate) AS Last FROM Orders;

@@ -1,7 +1,10 @@
-// A file of catalog version 1 (CURRENCY kept as REAL amounts), built from
-// the checked-in dump tests/fixtures/catalog/version1.sql: read as it is when
-// opened read-only, upgraded in one transaction when opened for writing, and
-// left as it was when the upgrade fails.
+// Files of older catalog versions, built from checked-in dumps: version 1
+// (tests/fixtures/catalog/version1.sql, CURRENCY kept as REAL amounts) and
+// version 2 (version2.sql, no DEFAULT values, COUNTER increments or CHECK
+// constraints). Read as they are when opened read-only or until a statement
+// writes them; upgraded through every step by the first statement that
+// writes, inside its transaction; left as they were when the upgrade fails
+// or the run keeps nothing.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -26,11 +29,11 @@ using kelvra_test::SqliteExec;
 using kelvra_test::SqliteRows;
 using kelvra_test::TempFolder;
 
-std::string VersionOneFile(const TempFolder& folder) {
-  std::ifstream in(kelvra_test::SourceTree() / "tests/fixtures/catalog/version1.sql");
+std::string FileFromDump(const TempFolder& folder, const std::string& dumpName) {
+  std::ifstream in(kelvra_test::SourceTree() / "tests/fixtures/catalog" / dumpName);
   std::stringstream dump;
   dump << in.rdbuf();
-  const std::string path = folder.File("v1.mdb");
+  const std::string path = folder.File(dumpName + ".mdb");
   // Its text fields name the engine's collation, which the connection must know.
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -39,6 +42,10 @@ std::string VersionOneFile(const TempFolder& folder) {
       << sqlite3_errmsg(db);
   sqlite3_close(db);
   return path;
+}
+
+std::string VersionOneFile(const TempFolder& folder) {
+  return FileFromDump(folder, "version1.sql");
 }
 
 // The rows of a query, one line each, values as Jet writes them as text.
@@ -83,7 +90,7 @@ TEST(CatalogUpgradeTest, AReadOnlyOpenReadsTheOlderFileAsItIsAndWritesNothing) {
   EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");
 }
 
-TEST(CatalogUpgradeTest, OpeningForWritingUpgradesEveryTableInOneTransaction) {
+TEST(CatalogUpgradeTest, TheFirstWriteUpgradesEveryTableThroughEveryStep) {
   TempFolder folder;
   const std::string path = VersionOneFile(folder);
   {
@@ -91,8 +98,7 @@ TEST(CatalogUpgradeTest, OpeningForWritingUpgradesEveryTableInOneTransaction) {
     ASSERT_TRUE(opened.ok()) << opened.status().description();
     Database& database = **opened;
     EXPECT_EQ(Rows(database, kPrices), kPriceRows);
-    EXPECT_EQ(Rows(database, "SELECT item, price FROM Dear ORDER BY price"),
-              "apple|12.5\ngold|123456789012.3456\n");
+    EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");  // nothing written yet
     // Indexes, keys, the relation and the numbering come through the rebuild.
     EXPECT_FALSE(
         database.Execute("INSERT INTO Prices (item, price, cost) VALUES ('x', 12.5, 1)").ok());
@@ -103,15 +109,29 @@ TEST(CatalogUpgradeTest, OpeningForWritingUpgradesEveryTableInOneTransaction) {
                     .Execute("INSERT INTO Prices (item, price, cost) "
                              "VALUES ('max', '922337203685477.5807', 0)")
                     .ok());
+    EXPECT_EQ(Rows(database, kPrices), std::string(kPriceRows) + "max|922337203685477.5807|0\n");
+    EXPECT_EQ(Rows(database, "SELECT item, price FROM Dear ORDER BY price"),
+              "apple|12.5\ngold|123456789012.3456\nmax|922337203685477.5807\n");
     EXPECT_EQ(Rows(database, "SELECT id, price FROM Prices WHERE item = 'max'"),
               "5|922337203685477.5807\n");
     EXPECT_EQ(Rows(database, "SELECT n, t FROM Notes"), "1|kept\n");
+    // What version 3 keeps works at once: a CHECK constraint and a DEFAULT.
+    ASSERT_TRUE(
+        database.Execute("ALTER TABLE Notes ADD COLUMN d LONG DEFAULT 7 CHECK (d > 0)").ok());
+    ASSERT_TRUE(database.Execute("INSERT INTO Notes (n, t) VALUES (2, 'new')").ok());
+    EXPECT_FALSE(database.Execute("INSERT INTO Notes (n, t, d) VALUES (3, 'bad', -1)").ok());
   }
   EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"),
             std::to_string(catalog::kCatalogVersion) + "\n");
   EXPECT_EQ(SqliteRows(path, "SELECT typeof(price), price, cost FROM Prices WHERE id = 1"),
             "integer|125000|1234\n");
-  EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM MSysColumns WHERE Precision = 0"), "10\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM MSysColumns WHERE Precision = 0"), "11\n");
+  EXPECT_EQ(SqliteRows(path,
+                       "SELECT Name, DefaultValue FROM MSysColumns WHERE DefaultValue "
+                       "IS NOT NULL"),
+            "d|7\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT Name, Sql FROM MSysCheckConstraints"), "Check|d > 0\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT DISTINCT Increment FROM MSysCounters"), "1\n");
   EXPECT_EQ(SqliteRows(path,
                        "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name NOT LIKE "
                        "'MSys%' ORDER BY name"),
@@ -120,18 +140,74 @@ TEST(CatalogUpgradeTest, OpeningForWritingUpgradesEveryTableInOneTransaction) {
   EXPECT_EQ(SqliteRows(path, "PRAGMA foreign_key_check"), "");
 }
 
+// A file that the program of catalog version 2 made: its CURRENCY fields are
+// counts already, so only the version 3 step runs, and its extremes stay.
+TEST(CatalogUpgradeTest, AVersionTwoFileTakesTheLastStepOnly) {
+  TempFolder folder;
+  const std::string path = FileFromDump(folder, "version2.sql");
+  constexpr const char* kAccounts = "SELECT Id, Holder, Balance FROM Accounts ORDER BY Id";
+  constexpr const char* kAccountRows = "1|Ann|922337203685477.5807\n2|Bob|-922337203685477.5808\n";
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    Database& database = **opened;
+    EXPECT_EQ(Rows(database, kAccounts), kAccountRows);
+    ASSERT_TRUE(database.Execute("INSERT INTO Accounts (Holder, Balance) VALUES ('Dee', 1)").ok());
+    EXPECT_EQ(Rows(database, kAccounts), std::string(kAccountRows) + "4|Dee|1\n");
+    EXPECT_EQ(Rows(database, "SELECT EntryId, Amount FROM Entries ORDER BY EntryId"),
+              "1|12.3456\n2|-0.0001\n");
+    EXPECT_FALSE(database.Execute("INSERT INTO Entries VALUES (3, 9, 1, 1)").ok());
+    ASSERT_TRUE(
+        database.Execute("ALTER TABLE Entries ADD COLUMN Note TEXT(10) DEFAULT 'none'").ok());
+    ASSERT_TRUE(database.Execute("INSERT INTO Entries (EntryId, AccountId) VALUES (3, 4)").ok());
+    EXPECT_EQ(Rows(database, "SELECT Note FROM Entries WHERE EntryId = 3"), "none\n");
+  }
+  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "3\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT Balance FROM Accounts ORDER BY Id"),
+            "9223372036854775807\n-9223372036854775808\n10000\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM pragma_table_info('MSysColumns')"), "11\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT NextValue, Increment FROM MSysCounters"), "4|1\n");
+  EXPECT_EQ(SqliteRows(path, "PRAGMA foreign_key_check"), "");
+}
+
+// A run that keeps nothing (-n) or a run rolled back: its writes upgraded the
+// file only inside its transaction.
+TEST(CatalogUpgradeTest, ARunThatKeepsNothingLeavesTheOlderFileAsItWas) {
+  TempFolder folder;
+  const std::string path = VersionOneFile(folder);
+  const std::string before = SqliteRows(path, "SELECT * FROM Prices; SELECT * FROM MSysColumns");
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    Database& database = **opened;
+    ASSERT_TRUE(database.BeginRunTransaction().ok());
+    ASSERT_TRUE(database.Execute("UPDATE Prices SET price = price + 1").ok());
+    EXPECT_EQ(Rows(database, "SELECT price FROM Prices WHERE id = 1"), "13.5\n");
+    ASSERT_TRUE(database.EndRunTransaction(false).ok());
+    // The catalog in memory is the file's again, of version 1.
+    EXPECT_EQ(Rows(database, kPrices), kPriceRows);
+  }
+  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");
+  EXPECT_EQ(SqliteRows(path, "SELECT * FROM Prices; SELECT * FROM MSysColumns"), before);
+}
+
 TEST(CatalogUpgradeTest, AFailedUpgradeLeavesTheFileAsItWas) {
   TempFolder folder;
   const std::string path = VersionOneFile(folder);
   ASSERT_EQ(SqliteExec(path, "UPDATE Orders SET paid = 1e300 WHERE ono = 2"), "");
   const std::string before = SqliteRows(path, "SELECT * FROM Prices; SELECT * FROM Orders");
-  auto opened = Database::Open(path);
-  ASSERT_FALSE(opened.ok());
-  EXPECT_EQ(opened.status().description(),
-            "The database file '" + path +
-                "' of catalog version 1 cannot be upgraded to version 2, and is left as it was. "
-                "The field 'paid' of table 'Orders' holds 1 amount(s) beyond the range of "
-                "CURRENCY; the file is damaged.");
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    auto written = (*opened)->Execute("DELETE FROM Notes");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.status().description(),
+              "The database file '" + path +
+                  "' of catalog version 1 cannot be upgraded to version 3, and is left as it "
+                  "was. The field 'paid' of table 'Orders' holds 1 amount(s) beyond the range of "
+                  "CURRENCY; the file is damaged.");
+    EXPECT_EQ(Rows(**opened, "SELECT n, t FROM Notes"), "1|kept\n");
+  }
   EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");
   EXPECT_EQ(SqliteRows(path, "SELECT typeof(price) FROM Prices WHERE id = 1"), "real\n");
   EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM pragma_table_info('MSysColumns')"), "8\n");

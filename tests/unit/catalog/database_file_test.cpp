@@ -73,8 +73,8 @@ TEST(DatabaseFileTest, CreateMakesOurCatalogAndCloseLeavesNoSideFiles) {
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int64(statement, 0), catalog::kApplicationId);
   EXPECT_EQ(sqlite3_column_int(statement, 1), catalog::kCatalogVersion);
-  EXPECT_EQ(sqlite3_column_int(statement, 2), 9);  // the catalog tables, listed as system tables
-  EXPECT_EQ(sqlite3_column_int(statement, 3), 0);  // no object of the user's yet
+  EXPECT_EQ(sqlite3_column_int(statement, 2), 10);  // the catalog tables, listed as system tables
+  EXPECT_EQ(sqlite3_column_int(statement, 3), 0);   // no object of the user's yet
   sqlite3_finalize(statement);
   sqlite3_close(db);
 

@@ -11,8 +11,8 @@ namespace {
 // [text], each "Too long command" as !, and the final state when a
 // statement or comment is still open. `inRuns` feeds as the runner does,
 // the plain characters through FeedPlain and each other one through Feed.
-std::string Cut(const std::string& input, bool inRuns) {
-  StatementBuffer buffer;
+std::string Cut(const std::string& input, bool inRuns, CutRule rule) {
+  StatementBuffer buffer(rule);
   std::string out;
   std::string_view rest = input;
   while (!rest.empty()) {
@@ -33,9 +33,9 @@ std::string Cut(const std::string& input, bool inRuns) {
 }
 
 // The same output either way.
-std::string Cut(const std::string& input) {
-  const std::string byCharacter = Cut(input, false);
-  EXPECT_EQ(Cut(input, true), byCharacter);
+std::string Cut(const std::string& input, CutRule rule = CutRule::plain) {
+  const std::string byCharacter = Cut(input, false, rule);
+  EXPECT_EQ(Cut(input, true, rule), byCharacter);
   return byCharacter;
 }
 
@@ -68,6 +68,67 @@ TEST(StatementBufferTest, CutsFoldsAndRemovesComments) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(Cut(c.input), c.output);
   }
+}
+
+// Under -j: ';' and the comment markers count only outside strings and
+// bracketed or grave-quoted names, which keep their white space; "--"
+// comments end at the line end; a PARAMETERS declaration keeps its ';'.
+TEST(StatementBufferTest, JetSqlCutsOutsideLiterals) {
+  struct Case {
+    const char* input;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"SELECT 'a;b' FROM t;", "[SELECT 'a;b' FROM t]"},
+      {"SELECT \"a;b\", 'it''s; ok';", "[SELECT \"a;b\", 'it''s; ok']"},
+      {"SELECT '/* x */' & \"--y\";", "[SELECT '/* x */' & \"--y\"]"},
+      {"SELECT [a;b], `c;d` FROM [t /* ; */];", "[SELECT [a;b], `c;d` FROM [t /* ; */]]"},
+      {"SELECT 'x   y',\t[a  b];", "[SELECT 'x   y', [a  b]]"},
+      {"SELECT 'line\nnext';", "[SELECT 'line\nnext']"},
+      {"  a  ;\n b;", "[a ][b]"},
+      {"a -- c; d\nb;", "[a b]"},
+      {"a--c\nb;", "[a b]"},
+      {"-- c;\na;", "[a]"},
+      {"a-b - c;", "[a-b - c]"},
+      {"/* x; */ a /* y */ b/**/c;", "[a b c]"},
+      {"a/b;", "[a/b]"},
+      {"PARAMETERS p Long; SELECT p;", "[PARAMETERS p Long; SELECT p]"},
+      {"parameters [p q] Text(5), r Long;\nDELETE FROM t WHERE a = r; x;",
+       "[parameters [p q] Text(5), r Long; DELETE FROM t WHERE a = r][x]"},
+      {"SELECT Parameters FROM t; x;", "[SELECT Parameters FROM t][x]"},
+      {"CREATE PROCEDURE p AS PARAMETERS a Long; SELECT a; x;",
+       "[CREATE PROCEDURE p AS PARAMETERS a Long; SELECT a][x]"},
+      {"create proc [p q] as parameters a Long; SELECT a;",
+       "[create proc [p q] as parameters a Long; SELECT a]"},
+      {"CREATE PROCEDURE p AS SELECT 1; x;", "[CREATE PROCEDURE p AS SELECT 1][x]"},
+      {"CREATE TABLE t (a LONG); PARAMETERS;", "[CREATE TABLE t (a LONG)][PARAMETERS]"},
+      {"ParametersX; y;", "[ParametersX][y]"},
+      {"'never closed; x;", ""},
+      {"a /* never closed ; b;", " (in comment)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(Cut(c.input, CutRule::jetSql), c.output);
+  }
+}
+
+TEST(StatementBufferTest, JetSqlStatementsHoldJetsOwnLength) {
+  std::string longest(StatementBuffer::kJetMaxText, 'x');
+  EXPECT_EQ(Cut(longest + ";", CutRule::jetSql), "[" + longest + "]");
+  EXPECT_EQ(Cut(longest + "y;z;", CutRule::jetSql), "![z]");
+  // Discarding still finds the statement's own ';', outside its strings.
+  EXPECT_EQ(Cut(longest + "y ';'; z;", CutRule::jetSql), "![z]");
+}
+
+TEST(StatementBufferTest, JetSqlKnowsWhenALineIsInsideALiteral) {
+  StatementBuffer buffer(CutRule::jetSql);
+  for (char ch : std::string("INSERT INTO t VALUES ('a\n")) buffer.Feed(ch);
+  EXPECT_TRUE(buffer.InLiteral());
+  for (char ch : std::string("b', [x\n")) buffer.Feed(ch);
+  EXPECT_TRUE(buffer.InLiteral());
+  for (char ch : std::string("y]")) buffer.Feed(ch);
+  EXPECT_FALSE(buffer.InLiteral());
+  EXPECT_STREQ(buffer.PendingText(), "INSERT INTO t VALUES ('a\nb', [x\ny]");
 }
 
 TEST(StatementBufferTest, KeepsNulCharactersInTheTextLength) {

@@ -200,9 +200,102 @@ TEST(ParserTest, SchemaStatements) {
       {"DROP TABLE t", "DROP TABLE t"},
       {"DROP INDEX ix ON [t]", "DROP INDEX ix ON t"},
       {"DROP VIEW v", "DROP VIEW v"},
-      {"DROP PROCEDURE p", "DROP VIEW p"},
+      {"DROP PROCEDURE p", "DROP PROCEDURE p"},
+      {"DROP PROC [p q]", "DROP PROCEDURE [p q]"},
   };
   CheckCases(std::begin(cases), std::end(cases));
+}
+
+// Jet 4's own forms: constraints without a name, referential actions,
+// DEFAULT, CHECK, counters with a seed, the ANSI type names, ALTER TABLE,
+// stored queries as statements, and PARAMETERS before action statements.
+TEST(ParserTest, JetFourStatements) {
+  const Case cases[] = {
+      {"CREATE TABLE t (a LONG PRIMARY KEY, b TEXT(5) NULL UNIQUE, c LONG NOT NULL REFERENCES u "
+       "(id) ON UPDATE CASCADE ON DELETE SET NULL, d LONG REFERENCES v ON DELETE CASCADE ON UPDATE "
+       "NO ACTION)",
+       "CREATE TABLE t (a LONG PRIMARY KEY, b TEXT(5) UNIQUE, c LONG NOT NULL REFERENCES u (id) ON "
+       "UPDATE CASCADE ON DELETE SET NULL, d LONG REFERENCES v ON DELETE CASCADE)"},
+      {"CREATE TABLE t (a LONG, b LONG, PRIMARY KEY (a), UNIQUE (a, b), FOREIGN KEY (b) "
+       "REFERENCES u (x) ON DELETE CASCADE, CHECK (a < b), CONSTRAINT c CHECK (b > 0))",
+       "CREATE TABLE t (a LONG, b LONG, PRIMARY KEY (a), UNIQUE (a, b), FOREIGN KEY (b) "
+       "REFERENCES u (x) ON DELETE CASCADE, CHECK ((a < b)), CONSTRAINT c CHECK ((b > 0)))"},
+      {"CREATE TABLE t (a TEXT(10) DEFAULT 'x' NOT NULL, b DATETIME DEFAULT Now(), c LONG DEFAULT "
+       "-1 CHECK (c <> 0), d CURRENCY DEFAULT (1 + 2) * 3)",
+       "CREATE TABLE t (a TEXT(10) NOT NULL DEFAULT \"x\", b DATETIME DEFAULT Now(), c LONG "
+       "DEFAULT -1 CHECK ((c <> 0)), d CURRENCY DEFAULT ((1 + 2) * 3))"},
+      {"CREATE TABLE t (a AUTOINCREMENT(100, 5), b IDENTITY, c COUNTER(1, 1))",
+       "CREATE TABLE t (a COUNTER(100, 5), b COUNTER, c COUNTER(1, 1))"},
+      {"CREATE TABLE t (a NVARCHAR(10), b NCHAR(2), c NTEXT, d TINYINT, e UNIQUEIDENTIFIER, "
+       "f IMAGE, g LONGCHAR, h CHARACTER VARYING(3), i NATIONAL CHAR VARYING(4), j BIT VARYING(5),"
+       " k BINARY VARYING(6), l NATIONAL CHARACTER(7))",
+       "CREATE TABLE t (a TEXT(10), b TEXT(2), c MEMO, d BYTE, e GUID, f LONGBINARY, g MEMO, "
+       "h TEXT(3), i TEXT(4), j BINARY(5), k BINARY(6), l TEXT(7))"},
+      {"CREATE TABLE t (a DECIMAL, b DECIMAL(28, 28), c DEC(5), d NUMERIC(18, 4), e NUMERIC)",
+       "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(28, 28), c DECIMAL(5, 0), d DECIMAL(18, 4), "
+       "e DECIMAL(18, 0))"},
+      {"CREATE TABLE [Order Details] ([Order] LONG, [Date] DATETIME, `Select` TEXT(5))",
+       "CREATE TABLE [Order Details] ([Order] LONG, Date DATETIME, [Select] TEXT(5))"},
+      {"ALTER TABLE t ADD COLUMN x LONG NOT NULL DEFAULT 0",
+       "ALTER TABLE t ADD COLUMN x LONG NOT NULL DEFAULT 0"},
+      {"ALTER TABLE t ADD x TEXT(5), COLUMN y MEMO",
+       "ALTER TABLE t ADD COLUMN x TEXT(5), COLUMN y MEMO"},
+      {"ALTER TABLE t ADD Column TEXT(5)", "ALTER TABLE t ADD COLUMN Column TEXT(5)"},
+      {"ALTER TABLE t ALTER COLUMN x TEXT(20)", "ALTER TABLE t ALTER COLUMN x TEXT(20)"},
+      {"ALTER TABLE t ALTER x DOUBLE", "ALTER TABLE t ALTER COLUMN x DOUBLE"},
+      {"ALTER TABLE t DROP COLUMN x, y", "ALTER TABLE t DROP COLUMN x, COLUMN y"},
+      {"ALTER TABLE t DROP Column", "ALTER TABLE t DROP COLUMN Column"},
+      {"ALTER TABLE t ADD CONSTRAINT pk PRIMARY KEY (a, b)",
+       "ALTER TABLE t ADD CONSTRAINT pk PRIMARY KEY (a, b)"},
+      {"ALTER TABLE t ADD FOREIGN KEY (a) REFERENCES u ON DELETE CASCADE",
+       "ALTER TABLE t ADD FOREIGN KEY (a) REFERENCES u ON DELETE CASCADE"},
+      {"ALTER TABLE t DROP CONSTRAINT [pk]", "ALTER TABLE t DROP CONSTRAINT pk"},
+      {"CREATE VIEW v AS SELECT a  FROM t", "CREATE VIEW v AS SELECT a  FROM t"},
+      {"CREATE VIEW v ([x y], z) AS SELECT a AS b, a + 1 FROM t UNION SELECT c, d FROM u",
+       "CREATE VIEW v AS SELECT a AS [x y], a + 1 AS z FROM t UNION SELECT c, d FROM u"},
+      {"CREATE PROCEDURE p (x LONG, [y z] TEXT(5)) AS DELETE FROM t WHERE a = x;",
+       "CREATE PROCEDURE p (x LONG, [y z] TEXT(5)) AS DELETE FROM t WHERE a = x"},
+      {"CREATE PROC p AS SELECT * FROM t", "CREATE PROCEDURE p AS SELECT * FROM t"},
+      {"EXECUTE p 1, 'x', #1/2/2000#", "EXECUTE p 1, \"x\", #1/2/2000#"},
+      {"EXEC p", "EXECUTE p"},
+      {"PARAMETERS p Long; UPDATE t SET a = p", "PARAMETERS p LONG; UPDATE t SET a = p"},
+      {"UPDATE DISTINCTROW t SET a = 1", "UPDATE t SET a = 1"},
+      {"DELETE DISTINCTROW t.* FROM t", "DELETE t.* FROM t"},
+      {"PARAMETERS p Text(5); INSERT INTO t VALUES (p)",
+       "PARAMETERS p TEXT(5); INSERT INTO t VALUES (p)"},
+      {"PARAMETERS p Long; DELETE FROM t WHERE a = p",
+       "PARAMETERS p LONG; DELETE FROM t WHERE (a = p)"},
+  };
+  CheckCases(std::begin(cases), std::end(cases));
+}
+
+// Jet 4's forms print as Jet SQL that parses back to the same tree.
+TEST(ParserTest, JetFourStatementsPrintAndParseBack) {
+  for (std::string_view text : {
+           "CREATE TABLE t (a COUNTER(5, 2) PRIMARY KEY, b TEXT(5) NOT NULL DEFAULT 'x' UNIQUE, "
+           "c LONG DEFAULT -(1 + 2) CHECK (c BETWEEN 1 AND 9), d LONG REFERENCES u ON UPDATE "
+           "CASCADE ON DELETE SET NULL, FOREIGN KEY (a) REFERENCES v (x) ON DELETE CASCADE, "
+           "CONSTRAINT k CHECK (a < c OR b LIKE 'x*'))",
+           "ALTER TABLE t ADD COLUMN x LONG NOT NULL DEFAULT 0, COLUMN y MEMO",
+           "ALTER TABLE t ALTER COLUMN x DOUBLE DEFAULT 1.5",
+           "ALTER TABLE t DROP COLUMN x, y",
+           "ALTER TABLE t ADD CONSTRAINT c CHECK (x <> 'a' & 'b')",
+           "CREATE PROCEDURE p (x LONG) AS SELECT * FROM t WHERE a = x",
+           "CREATE PROCEDURE p AS PARAMETERS x LONG; DELETE FROM t WHERE a = x",
+           "CREATE VIEW v AS SELECT a FROM t ORDER BY a DESC",
+           "PARAMETERS p TEXT(3); UPDATE t SET a = p WHERE b = p",
+           "EXECUTE p 1, \"x\", Null",
+       }) {
+    SCOPED_TRACE(text);
+    Result<ast::Statement> parsed = ParseStatement(text);
+    ASSERT_TRUE(parsed.ok()) << parsed.status().description();
+    const std::string grouped = ast::PrintStatement(*parsed, {.explicitGrouping = true});
+    for (const std::string& printed : {ast::PrintStatement(*parsed), grouped}) {
+      Result<ast::Statement> again = ParseStatement(printed);
+      ASSERT_TRUE(again.ok()) << printed << ": " << again.status().description();
+      EXPECT_EQ(ast::PrintStatement(*again, {.explicitGrouping = true}), grouped);
+    }
+  }
 }
 
 TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
@@ -265,9 +358,9 @@ TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
        "PERCENT)."},
       {"SELECT a FROM t; x", "error: Characters found after end of SQL statement near 'x'."},
       {"PARAMETERS p Foo; SELECT 1", "error: Syntax error in PARAMETERS declaration near 'Foo'."},
-      {"PARAMETERS p Long; UPDATE t SET a = p",
-       "error: Parameters are declared before an UPDATE statement; only a query may declare "
-       "parameters."},
+      {"PARAMETERS p Long; CREATE TABLE t (a LONG)",
+       "error: Parameters are declared before a statement that takes none; only a query or an "
+       "INSERT, UPDATE or DELETE statement may declare parameters."},
       {"TRANSFORM Sum(x) SELECT a FROM t GROUP BY a",
        "error: Syntax error in TRANSFORM statement: the statement ends too early."},
       // Schema statements
@@ -280,19 +373,40 @@ TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
       {"CREATE TABLE t ()", "error: Syntax error in CREATE TABLE statement near ')'."},
       {"CREATE TABLE t (a LONG,)", "error: Syntax error in CREATE TABLE statement near ')'."},
       {"CREATE TABLE t (a LONG) x", "error: Syntax error in CREATE TABLE statement near 'x'."},
-      {"CREATE TABLE t (a LONG PRIMARY KEY)",
-       "error: Syntax error in CREATE TABLE statement near 'PRIMARY'."},
-      {"CREATE TABLE t (a LONG CONSTRAINT c CHECK (a))",
-       "error: Syntax error in CREATE TABLE statement near 'CHECK'."},
+      {"CREATE TABLE t (a LONG PRIMARY)",
+       "error: Syntax error in CREATE TABLE statement near ')'."},
+      {"CREATE TABLE t (a LONG CHECK a > 0)",
+       "error: Syntax error in CREATE TABLE statement near 'a'."},
+      {"CREATE TABLE t (a LONG DEFAULT 1 DEFAULT 2)", "error: Field 'a' has two DEFAULT values."},
+      {"CREATE TABLE t (a COUNTER(1))", "error: Syntax error in CREATE TABLE statement near ')'."},
+      {"CREATE TABLE t (a LONG REFERENCES u ON DELETE RESTRICT)",
+       "error: Syntax error in CREATE TABLE statement near 'RESTRICT'."},
+      {"CREATE TABLE t (a LONG REFERENCES u ON DELETE CASCADE ON DELETE SET NULL)",
+       "error: Syntax error in CREATE TABLE statement near 'DELETE'."},
       {"CREATE TABLE t (a LONG, CONSTRAINT pk PRIMARY (a))",
        "error: Syntax error in CREATE TABLE statement near '('."},
       {"CREATE TABLE t (a LONG, CONSTRAINT fk FOREIGN KEY (a) u (id))",
        "error: Syntax error in CREATE TABLE statement near 'u'."},
       {"CREATE TABLE t (Order LONG)",
        "error: Syntax error in CREATE TABLE statement near 'Order'."},
-      {"CREATE VIEW v AS SELECT 1",
-       "error: Syntax error in CREATE statement near 'VIEW': a stored query is created as a "
-       "query definition, not executed."},
+      {"CREATE VIEW v (x, y) AS SELECT 1",
+       "error: The view 'v' names 2 field(s) in its list, and its query has 1."},
+      {"CREATE VIEW v (x) AS SELECT * FROM t",
+       "error: The view 'v' names its fields in a list, so its query must list each field instead "
+       "of *."},
+      {"CREATE VIEW v (x) AS TRANSFORM Count(*) SELECT a FROM t GROUP BY a PIVOT b",
+       "error: The view 'v' names its fields in a list, which a crosstab query cannot have: its "
+       "fields come from the values of its PIVOT."},
+      {"CREATE VIEW v AS DELETE FROM t",
+       "error: Syntax error in CREATE VIEW statement near "
+       "'DELETE'."},
+      {"CREATE PROCEDURE p (x LONG) AS PARAMETERS y LONG; SELECT x",
+       "error: The procedure 'p' declares its parameters twice: in parentheses after its name "
+       "and in a PARAMETERS declaration."},
+      {"CREATE PROCEDURE p AS EXECUTE q",
+       "error: The procedure 'p' would create or run another stored query; a procedure holds "
+       "one statement that works on tables."},
+      {"CREATE DATABASE x", "error: Syntax error in CREATE statement near 'DATABASE'."},
       {"CREATE INDEX ix ON t a", "error: Syntax error in CREATE INDEX statement near 'a'."},
       {"CREATE INDEX ix ON t (a) WITH NOTHING",
        "error: Syntax error in CREATE INDEX statement near 'NOTHING'."},
@@ -310,9 +424,41 @@ TEST(ParserTest, RefusalsNameWhatIsWrongAndWhere) {
        "error: Syntax error in WHERE clause: the statement ends too early."},
       {"DELETE a FROM t", "error: Syntax error in DELETE statement near 'a'."},
       // Statements
-      {"ALTER TABLE t ADD COLUMN x LONG",
-       "error: Invalid SQL statement near 'ALTER'; expected CREATE, DELETE, DROP, INSERT, "
-       "PARAMETERS, SELECT, TRANSFORM or UPDATE."},
+      {"CREATE TABLE t (a DECIMAL(10, ))",
+       "error: Syntax error in CREATE TABLE statement near ')'."},
+      {"ALTER TABLE t RENAME TO u", "error: Syntax error in ALTER TABLE statement near 'RENAME'."},
+      {"ALTER TABLE t DROP CONSTRAINT",
+       "error: Syntax error in ALTER TABLE statement: the "
+       "statement ends too early."},
+      {"EXECUTE", "error: Syntax error in EXECUTE statement: the statement ends too early."},
+      {"FOO bar",
+       "error: Invalid SQL statement near 'FOO'; expected ALTER, CREATE, DELETE, "
+       "DROP, EXECUTE, INSERT, PARAMETERS, SELECT, TRANSFORM or UPDATE."},
+      // Statements of Jet that are not run
+      {"CREATE USER bob pw",
+       "error: CREATE USER is a statement of Jet's workgroup security (users, groups, "
+       "passwords and permissions), which Kelvra's database files do not have; it is not run."},
+      {"GRANT SELECT ON TABLE t TO bob",
+       "error: GRANT is a statement of Jet's workgroup security (users, groups, passwords and "
+       "permissions), which Kelvra's database files do not have; it is not run."},
+      {"alter database password new old",
+       "error: alter database is a statement of Jet's workgroup security (users, groups, "
+       "passwords and permissions), which Kelvra's database files do not have; it is not run."},
+      {"BEGIN TRANSACTION",
+       "error: BEGIN is not run: transactions are not statements here, and each statement is "
+       "committed on its own as it succeeds."},
+      {"SELECT * FROM t IN '' [ODBC;DSN=x]",
+       "error: The external data [ODBC;DSN=x] is reached through ODBC or an installable driver "
+       "of Jet (pass-through SQL, linked dBASE, Excel or text files), which Kelvra does not "
+       "have; only database files can be named with IN."},
+      {"SELECT * FROM [Excel 8.0;DATABASE=x.xls].[Sheet1$]",
+       "error: The external data Excel 8.0;DATABASE=x.xls is reached through ODBC or an "
+       "installable driver of Jet (pass-through SQL, linked dBASE, Excel or text files), which "
+       "Kelvra does not have; only database files can be named with IN."},
+      {"INSERT INTO t IN 'c:\\db' 'dBASE IV;' SELECT 1",
+       "error: The external data 'dBASE IV;' is reached through ODBC or an installable driver "
+       "of Jet (pass-through SQL, linked dBASE, Excel or text files), which Kelvra does not "
+       "have; only database files can be named with IN."},
       {"   ", "error: The statement is empty."},
       {"-- only a comment", "error: The statement is empty."},
   };
@@ -351,6 +497,25 @@ TEST(ParserTest, DeepNestingIsRefusedInsteadOfOverflowingTheStack) {
   for (const auto& d : deep) {
     SCOPED_TRACE(d.name);
     EXPECT_EQ(Parse(d.text), "error: " + tooDeep);
+  }
+  // The deepest statement of each kind that parses prints whole and parses
+  // back: the printer holds to the parser's bound, level for level.
+  for (const auto& [open, close] : {std::pair{"- ", ""}, {"NOT ", ""}, {"f(", ")"}, {"(", ")"}}) {
+    SCOPED_TRACE(open);
+    int deepest = 0;
+    for (int n = 1;
+         n < 300 && ParseStatement("SELECT " + repeat(open, n) + "a + 1" + repeat(close, n)).ok();
+         ++n) {
+      deepest = n;
+    }
+    const std::string text = "SELECT " + repeat(open, deepest) + "a + 1" + repeat(close, deepest);
+    Result<ast::Statement> parsed = ParseStatement(text);
+    ASSERT_TRUE(parsed.ok());
+    const std::string printed = ast::PrintStatement(*parsed);
+    EXPECT_EQ(printed.find("..."), std::string::npos) << printed;
+    Result<ast::Statement> again = ParseStatement(printed);
+    ASSERT_TRUE(again.ok()) << again.status().description();
+    EXPECT_EQ(ast::PrintStatement(*again), printed);
   }
   // Within the bound, nesting and long chains parse.
   EXPECT_EQ(Parse("SELECT " + repeat("(", 100) + "1" + repeat(")", 100)), "SELECT 1");

@@ -1,6 +1,7 @@
 // The data statements through the engine's API where a .test file cannot
 // look: the prepared statements they leave on the connection, the COUNTER
-// numbering across a close and reopen, and a read-only database.
+// numbering across a close and reopen, a read-only database, and a NUL in a
+// CHECK constraint's text.
 #include "engine/exec/data_runner.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,26 @@ TEST(DataRunnerTest, InsertIntoATableOfAnotherFileNumbersItsRecordsThere) {
   auto reopened = Database::Open(other);
   ASSERT_TRUE(reopened.ok()) << reopened.status().description();
   EXPECT_EQ(Column(**reopened, "SELECT id * 10 + v FROM u ORDER BY id"), "11,22,33");
+}
+
+// A CHECK constraint whose condition holds a NUL in a string: the trigger
+// that keeps it still builds, and a record that breaks it is refused with the
+// constraint's description, the NUL written \0.
+TEST(DataRunnerTest, ACheckConstraintWithANulInItsTextIsKept) {
+  TempFolder folder;
+  auto database = CreateDatabase(folder.File("nul.mdb"));
+  ASSERT_NE(database, nullptr);
+  const std::string check("CREATE TABLE t (a TEXT(5), CHECK (a <> 'x\0y'))", 46);
+  auto created = database->Execute(check);
+  ASSERT_TRUE(created.ok()) << created.status().description();
+  Exec(*database, "INSERT INTO t VALUES ('ok')");
+  auto refused = database->Execute("INSERT INTO t VALUES ('x' & Chr(0) & 'y')");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.status().code(), StatusCode::internal);
+  EXPECT_EQ(refused.status().description(),
+            "One or more values are prohibited by the CHECK constraint 'Check' (a <> 'x\\0y') set "
+            "for table 't'.");
+  EXPECT_EQ(Column(*database, "SELECT Count(*) FROM t"), "1");
 }
 
 TEST(DataRunnerTest, ReadOnlyDatabaseRefusesEveryDataStatement) {
