@@ -70,10 +70,13 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path, bool r
 }
 
 Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path, bool readOnly) {
+  // The file's schema is read while the database of its working copy opens.
+  auto reader = genuine::GenuineReader::Start(path, genuine::ReaderOptions::FromEnvironment());
+  if (!reader.ok()) return reader.status();
   auto file = OpenTemporaryDatabase();
   if (!file.ok()) return file.status();
   std::unique_ptr<Database> database(new Database(path, std::move(file->connection), true));
-  ENGINE_RETURN_IF_ERROR(database->copies_->MakeMain(path));
+  ENGINE_RETURN_IF_ERROR(database->copies_->MakeMain(std::move(reader).value()));
   exec::WorkingCopy& copy = *database->copies_->main();
   database->catalog_ = copy.catalog();  // as read back from the copy
   Status refusal =

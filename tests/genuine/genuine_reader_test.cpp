@@ -5,6 +5,8 @@
 #include "engine/genuine/genuine_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unicode/ucnv.h>
 
 #include <chrono>
 #include <csignal>
@@ -231,6 +233,33 @@ TEST(GenuineDecoding, CompressedAndUncompressedText) {
             "The code page 'no-such-code-page' is not known, so Jet 3 text cannot be read in it.");
 }
 
+// A code page of one byte a character is decoded through a table of its
+// characters: every byte, alone and among others, as ICU converts it.
+TEST(GenuineDecoding, SingleByteCodePagesAsIcuConvertsThem) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<std::uint8_t>(i));
+  for (int i = 255; i >= 0; i -= 3) bytes.push_back(static_cast<std::uint8_t>(i));
+  const std::pair<const char*, const char*> codePages[] = {
+      {"1252", "windows-1252"},    {"1250", "windows-1250"}, {"1251", "windows-1251"},
+      {"1255", "windows-1255"},    {"874", "windows-874"},   {"437", "cp437"},
+      {"ISO-8859-1", "ISO-8859-1"}};
+  for (const auto& [codePage, name] : codePages) {
+    SCOPED_TRACE(codePage);
+    auto decoder = TextDecoder::ForCodePage(codePage);
+    ASSERT_TRUE(decoder.ok()) << decoder.status().description();
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &error);
+    ASSERT_TRUE(U_SUCCESS(error));
+    std::string expected(bytes.size() * 4, '\0');
+    expected.resize(static_cast<std::size_t>(ucnv_toAlgorithmic(
+        UCNV_UTF8, converter, expected.data(), static_cast<int32_t>(expected.size()),
+        reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()), &error)));
+    ucnv_close(converter);
+    ASSERT_TRUE(U_SUCCESS(error));
+    EXPECT_EQ(decoder.value()->Decode(bytes.data(), bytes.size()), expected);
+  }
+}
+
 TEST(GenuineDecoding, NullEmptyAndBitFields) {
   auto text = TextDecoder::ForUnicode();
   const LongValueSource none = [](const std::uint8_t*, std::size_t) {
@@ -265,36 +294,121 @@ TEST(GenuineProcess, SilenceCrashAndMessagesAreDescribed) {
   const ProcessLimits limits{std::chrono::milliseconds(300)};
   struct Case {
     const char* what;
-    ChildWork work;
+    RequestServer serve;
     const char* starts;
     const char* holds;
+    bool keepsChild;  // the child answered, so it serves the next request
   };
   const Case cases[] = {
       {"silence",
-       [](FrameSink&) {
+       [](std::string_view, FrameSink&) {
          std::this_thread::sleep_for(std::chrono::seconds(30));
          return Status::Ok();
        },
-       "Reading 'x.mdb' was stopped: the file gave nothing for 300 ms", ""},
+       "Reading 'x.mdb' was stopped: the file gave nothing for 300 ms", "", false},
       {"crash",
-       [](FrameSink&) -> Status {
+       [](std::string_view, FrameSink&) -> Status {
          std::fputs("warning: Invalid page buffer\n", stderr);
          std::fflush(stderr);
          std::_Exit(9);
        },
        "Reading 'x.mdb' failed: the page reader stopped on damaged data in the file.",
-       "The page reader said: warning: Invalid page buffer"},
-      {"failure", [](FrameSink&) { return Status::File("The table 't' is damaged."); },
-       "The table 't' is damaged.", ""},
+       "The page reader said: warning: Invalid page buffer", false},
+      {"failure",
+       [](std::string_view, FrameSink&) { return Status::File("The table 't' is damaged."); },
+       "The table 't' is damaged.", "", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    ReaderProcess process("x.mdb", c.serve, limits);
     const auto start = std::chrono::steady_clock::now();
-    const Status status = RunInChild("x.mdb", c.work, ignore, limits);
+    const Status status = process.Ask("", ignore);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(status.code(), StatusCode::fileError);
     EXPECT_EQ(status.description().rfind(c.starts, 0), 0u) << status.description();
     EXPECT_NE(status.description().find(c.holds), std::string::npos) << status.description();
+    EXPECT_EQ(process.child() != -1, c.keepsChild);
+  }
+}
+
+// A server that counts the requests its child has answered: "1" from a new
+// child. Asked "crash", it writes a warning and dies; asked "three", it
+// answers three frames.
+Status CountingServer(int& count, std::string_view request, FrameSink& sink) {
+  if (request == "crash") {
+    std::fputs("warning: Invalid page buffer\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(9);
+  }
+  const int frames = request == "three" ? 3 : 1;
+  ++count;
+  for (int i = 0; i < frames; ++i) sink.Send(std::to_string(count));
+  return Status::Ok();
+}
+
+class CountingProcess {
+ public:
+  CountingProcess()
+      : process_(
+            "x.mdb",
+            [count = 0](std::string_view request, FrameSink& sink) mutable {
+              return CountingServer(count, request, sink);
+            },
+            ProcessLimits{std::chrono::milliseconds(2000)}) {}
+  ReaderProcess& process() { return process_; }
+  // The frames of the answer to `request`, each followed by ';', or the
+  // failure's description.
+  std::string Ask(std::string_view request) {
+    std::string frames;
+    const Status status = process_.Ask(request, [&](std::string_view frame) {
+      frames += std::string(frame) + ";";
+      return Status::Ok();
+    });
+    return status.ok() ? frames : status.description();
+  }
+
+ private:
+  ReaderProcess process_;
+};
+
+TEST(GenuineProcess, OneChildServesEveryRequestAndKeepsItsState) {
+  CountingProcess counting;
+  EXPECT_EQ(counting.Ask("one"), "1;");
+  const pid_t child = counting.process().child();
+  EXPECT_EQ(counting.Ask("three"), "2;2;2;");
+  EXPECT_EQ(counting.Ask("one"), "3;");
+  EXPECT_EQ(counting.process().child(), child);
+}
+
+TEST(GenuineProcess, ANewChildFollowsOneThatCrashedOrWasKilledOrCutShort) {
+  {
+    SCOPED_TRACE("crashed on a request");
+    CountingProcess counting;
+    EXPECT_EQ(counting.Ask("one"), "1;");
+    EXPECT_EQ(counting.Ask("crash"),
+              "Reading 'x.mdb' failed: the page reader stopped on damaged data in the file. The "
+              "page reader said: warning: Invalid page buffer");
+    EXPECT_EQ(counting.Ask("one"), "1;");
+  }
+  {
+    SCOPED_TRACE("killed from outside between two requests");
+    CountingProcess counting;
+    EXPECT_EQ(counting.Ask("one"), "1;");
+    const pid_t child = counting.process().child();
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(counting.Ask("one"), "1;");  // not blamed on the file
+    EXPECT_NE(counting.process().child(), child);
+  }
+  {
+    SCOPED_TRACE("the caller stopped an answer");
+    CountingProcess counting;
+    const Status stopped = counting.process().Ask(
+        "three", [](std::string_view) { return Status::Constraint("no more rows"); });
+    EXPECT_EQ(stopped.description(), "no more rows");
+    EXPECT_EQ(counting.process().child(), -1);
+    EXPECT_EQ(counting.Ask("one"), "1;");  // nothing of the answer cut short
   }
 }
 

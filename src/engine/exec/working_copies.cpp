@@ -22,8 +22,9 @@ void WorkingCopies::Keep(std::string key, std::unique_ptr<WorkingCopy> copy) {
   copies_.push_back({std::move(key), std::move(copy)});
 }
 
-Status WorkingCopies::MakeMain(const std::string& path) {
-  auto copy = WorkingCopy::Make(connection_, "main", path, options_);
+Status WorkingCopies::MakeMain(std::unique_ptr<genuine::GenuineReader> reader) {
+  const std::string path = reader->path();
+  auto copy = WorkingCopy::Make(connection_, "main", std::move(reader));
   if (!copy.ok()) return copy.status();
   main_ = copy.value().get();
   Keep(path, std::move(copy).value());
@@ -44,6 +45,9 @@ Result<WorkingCopy*> WorkingCopies::Attach(const std::string& path, const std::s
     ENGINE_RETURN_IF_ERROR(entry.copy->KeepCatalog());
     return entry.copy.get();
   }
+  // The file's schema is read while it is attached.
+  auto reader = genuine::GenuineReader::Start(path, options_);
+  if (!reader.ok()) return reader.status();
   const std::string schema = std::string(kCopySchemaPrefix) + std::to_string(++attachments_);
   auto attach = connection_.PrepareUncached("ATTACH DATABASE '' AS " + QuoteIdentifier(schema),
                                             "attaching a working copy");
@@ -52,7 +56,7 @@ Result<WorkingCopy*> WorkingCopies::Attach(const std::string& path, const std::s
     return Status::File("The genuine file '" + path +
                         "' cannot be used: " + attached.description());
   }
-  auto copy = WorkingCopy::Make(connection_, schema, path, options_);
+  auto copy = WorkingCopy::Make(connection_, schema, std::move(reader).value());
   if (!copy.ok()) {
     // Left attached when SQLite cannot let go of it now (inside a
     // transaction); the schema name is not handed out again.

@@ -25,8 +25,9 @@ class WorkingCopies {
   WorkingCopies(sqlite::Connection& connection, genuine::ReaderOptions options)
       : connection_(connection), options_(std::move(options)) {}
 
-  // Makes the copy of the database's own genuine file at `path` in "main".
-  Status MakeMain(const std::string& path);
+  // Makes the copy of the database's own genuine file in "main", from its
+  // reader (started with GenuineReader::Start, its schema not yet received).
+  Status MakeMain(std::unique_ptr<genuine::GenuineReader> reader);
   // Makes the copy in "main" of a new genuine Jet 4 file to be written at `path`.
   Status MakeNewMain(const std::string& path);
   // The copy in "main", or nullptr when the database is a file of ours.

@@ -4,19 +4,18 @@
 
 #include "engine/catalog/catalog_store.h"
 #include "engine/catalog/sqlite_names.h"
+#include "engine/exec/batched_insert.h"
 #include "engine/exec/schema_rules.h"
 #include "engine/exec/table_sql.h"
 #include "engine/genuine_change_refusal.h"
 #include "engine/sql/parser.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/values/conversion.h"
-#include "engine/values/sqlite_value.h"
 
 namespace engine::exec {
 
 using sqlite::Connection;
 using sqlite::QuoteIdentifier;
-using sqlite::QuoteQualified;
 
 namespace {
 
@@ -100,19 +99,11 @@ catalog::Relation CatalogRelation(const genuine::Relation& source) {
 }
 
 // The locale of the copy: the General sort order and the file's code page.
-std::string LocaleOf(const genuine::Schema& schema) {
-  return ";LANGID=0x0409;CP=" + std::to_string(schema.codePage) + ";COUNTRY=0";
+std::string LocaleOf(int codePage) {
+  return ";LANGID=0x0409;CP=" + std::to_string(codePage) + ";COUNTRY=0";
 }
 
 // ---- The SQLite table of a copied table ---------------------------------------
-
-std::string InsertSql(const std::string& schema, const catalog::Table& table) {
-  std::string sql = "INSERT INTO " + QuoteQualified(schema, table.sqliteName) + " VALUES (";
-  for (std::size_t i = 1; i <= table.columns.size(); ++i) {
-    sql += (i > 1 ? ", ?" : "?") + std::to_string(i);
-  }
-  return sql + ")";
-}
 
 // The refusal of a change to a genuine file that a statement names with
 // IN "file": only the database's own file is written back, and only a Jet 4
@@ -127,15 +118,12 @@ Status RefusedThroughIn(const std::string& path, genuine::FileVersion version) {
 
 }  // namespace
 
-Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(Connection& connection, std::string schema,
-                                                       const std::string& path,
-                                                       const genuine::ReaderOptions& options) {
-  std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, std::move(schema), path));
-  auto reader = genuine::GenuineReader::Open(path, options);
-  if (!reader.ok()) return reader.status();
-  copy->reader_ = std::move(reader).value();
-  copy->refusal_ = RefusedThroughIn(path, copy->reader_->schema().version);
-  ENGINE_RETURN_IF_ERROR(copy->WriteCatalog());
+Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(
+    Connection& connection, std::string schema, std::unique_ptr<genuine::GenuineReader> reader) {
+  std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, std::move(schema), reader->path()));
+  copy->reader_ = std::move(reader);
+  ENGINE_RETURN_IF_ERROR(copy->WriteCatalog(true));
+  copy->refusal_ = RefusedThroughIn(copy->path_, copy->reader_->schema().version);
   copy->FindSources();
   copy->CollectNotices();
   return copy;
@@ -144,9 +132,8 @@ Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(Connection& connection, s
 Result<std::unique_ptr<WorkingCopy>> WorkingCopy::MakeNew(Connection& connection,
                                                           const std::string& path) {
   std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, "main", path));
-  Status made = InSavepoint(connection, [&] {
-    return catalog::CreateCatalog(connection, LocaleOf(genuine::Schema{}), "main");
-  });
+  Status made = InSavepoint(
+      connection, [&] { return catalog::CreateCatalog(connection, LocaleOf(1252), "main"); });
   if (made.ok()) made = catalog::ReadCatalog(connection, copy->catalog_, "main");
   if (!made.ok()) return made;
   return copy;
@@ -164,10 +151,18 @@ const genuine::Table* WorkingCopy::SourceOf(const catalog::Table& table) const {
   return source != sources_.end() ? source->second : nullptr;
 }
 
-Status WorkingCopy::WriteCatalog() {
-  const genuine::Schema& schema = reader_->schema();
+Status WorkingCopy::WriteCatalog(bool receiveSchema) {
+  Status schemaRead;
   Status written = InSavepoint(connection_, [&]() -> Status {
-    ENGINE_RETURN_IF_ERROR(catalog::CreateCatalog(connection_, LocaleOf(schema), schema_));
+    ENGINE_RETURN_IF_ERROR(
+        catalog::CreateCatalog(connection_, LocaleOf(reader_->header().codePage), schema_));
+    // The reading process reads the file's schema while the catalog tables
+    // are made.
+    if (receiveSchema) {
+      schemaRead = reader_->ReceiveSchema();
+      ENGINE_RETURN_IF_ERROR(schemaRead);
+    }
+    const genuine::Schema& schema = reader_->schema();
     for (const genuine::Table& source : schema.tables) {
       catalog::Table table = CatalogTable(source);
       ENGINE_RETURN_IF_ERROR(catalog::InsertTable(connection_, table, schema_));
@@ -183,6 +178,7 @@ Status WorkingCopy::WriteCatalog() {
     }
     return Status::Ok();
   });
+  if (!schemaRead.ok()) return schemaRead;  // the reader's description names the file
   if (written.ok()) written = catalog::ReadCatalog(connection_, catalog_, schema_);
   if (!written.ok()) {
     return Status::Error(written.code(), "The catalog of " + Quote(path_) +
@@ -197,7 +193,7 @@ Status WorkingCopy::KeepCatalog() {
   if (!present.ok()) return present.status();
   if (present->Step()) return Status::Ok();
   ENGINE_RETURN_IF_ERROR(present->stepStatus());
-  return WriteCatalog();
+  return WriteCatalog(false);
 }
 
 bool WorkingCopy::TableMade(const catalog::Table& table) {
@@ -230,13 +226,14 @@ Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& 
   const catalog::Table shape = CopiedShape(table);
   Status created = connection_.Exec(SqliteTableSql(shape, {}, schema_));
   if (!created.ok()) return failed(created.description());
-  auto insert = connection_.PrepareUncached(InsertSql(schema_, table), "copying a row");
-  if (!insert.ok()) return failed(insert.status().description());
+  BatchedInsert insert(connection_, schema_, table);
   const catalog::Column* rowid = RowidColumn(shape);
   const auto rowidAt = rowid != nullptr ? static_cast<std::size_t>(rowid - shape.columns.data())
                                         : table.columns.size();
   Status read = reader_->ForEachRow(source, [&](const genuine::Row& row) -> Status {
     if (row.size() != table.columns.size()) return failed("a row has the wrong number of fields.");
+    std::vector<Value>& kept = insert.Next();
+    kept = row;
     for (std::size_t i = 0; i < row.size(); ++i) {
       const Value& value = row[i];
       const catalog::Column& column = table.columns[i];
@@ -249,17 +246,18 @@ Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& 
         StoreTarget target{JetType::jetDecimal, 0, false, column.name};
         target.precision = column.precision;
         target.scale = column.scale;
-        auto kept = ConvertForStore(value, target);
-        if (!kept.ok()) return failed(kept.status().description());
-        BindValue(insert->get(), static_cast<int>(i + 1), *kept);
-        continue;
+        auto converted = ConvertForStore(value, target);
+        if (!converted.ok()) return failed(converted.status().description());
+        kept[i] = std::move(converted).value();
       }
-      BindValue(insert->get(), static_cast<int>(i + 1), value);
     }
-    Status stored = insert->Run();
-    insert->Reset();
+    Status stored = insert.Add();
     return stored.ok() ? stored : failed(stored.description());
   });
+  if (read.ok()) {
+    read = insert.Finish();
+    if (!read.ok()) return failed(read.description());
+  }
   return read;
 }
 

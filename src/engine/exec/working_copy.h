@@ -54,16 +54,17 @@ catalog::Table CopiedShape(const catalog::Table& table);
 
 class WorkingCopy {
  public:
-  // Reads the schema of the genuine file at `path` and writes its catalog
-  // into the SQLite schema `schema` of `connection`: the user's tables with
-  // their fields, types, sizes, required fields, COUNTER fields and
-  // indexes, the relations with their flags, and the saved queries as
+  // Takes the schema of a genuine file from `reader` (started with
+  // GenuineReader::Start, its schema not yet received) and writes its
+  // catalog into the SQLite schema `schema` of `connection`: the user's
+  // tables with their fields, types, sizes, required fields, COUNTER fields
+  // and indexes, the relations with their flags, and the saved queries as
   // stored queries. What cannot be used becomes a notice (TakeNotices). A
   // file that cannot be read fails with the reader's description, which
   // names it. The connection must outlive the copy.
   static Result<std::unique_ptr<WorkingCopy>> Make(sqlite::Connection& connection,
-                                                   std::string schema, const std::string& path,
-                                                   const genuine::ReaderOptions& options);
+                                                   std::string schema,
+                                                   std::unique_ptr<genuine::GenuineReader> reader);
   // The copy of a genuine Jet 4 file that does not exist yet, in "main": an
   // empty catalog of the General sort order; `path` is where the database
   // will write it.
@@ -124,7 +125,10 @@ class WorkingCopy {
  private:
   WorkingCopy(sqlite::Connection& connection, std::string schema, std::string path)
       : connection_(connection), schema_(std::move(schema)), path_(std::move(path)) {}
-  Status WriteCatalog();
+  // Writes the catalog tables from the reader's schema; with
+  // `receiveSchema`, takes the schema from the reader once the tables are
+  // made (the reader was started, not opened).
+  Status WriteCatalog(bool receiveSchema);
   void FindSources();
   Status CopyRows(const catalog::Table& table, const genuine::Table& source);
   void CollectNotices();

@@ -12,7 +12,8 @@
 //   jet_left(x, n, 9, 4) for Left(x, n) with x TEXT and n LONG;
 // - without wantsArgTypes, a CURRENCY argument comes as its REAL amount
 //   (with it, as its INTEGER count of ten-thousandths, as it is stored);
-// - Count(*) is SQLite's own count(*); jet_count takes one argument;
+// - Count(*) and Count(x) are SQLite's own count(); jet_count(x) counts
+//   the same way;
 // - IIf and Switch are best emitted as CASE, so that only the chosen branch
 //   is evaluated; jet_iif and jet_switch evaluate every argument;
 // - runtime failures (a wrong kind or range of argument) come back as

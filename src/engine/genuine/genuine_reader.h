@@ -8,7 +8,9 @@
 // The reading itself runs in a child process under a time limit (see
 // reader_process.h), so a damaged or hostile file fails with a description
 // naming it, never with a crash or a hang of the caller, and nothing of the
-// page reader's own messages reaches the terminal.
+// page reader's own messages reaches the terminal. One child reads the
+// schema and then each table asked for, with the file open all along; it
+// ends with the reader.
 //
 // Nothing is ever written to the file.
 #pragma once
@@ -17,8 +19,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/genuine/file_header.h"
 #include "engine/genuine/file_identity.h"
 #include "engine/genuine/genuine_schema.h"
+#include "engine/genuine/reader_process.h"
 #include "engine/status.h"
 
 namespace engine::genuine {
@@ -37,12 +41,26 @@ struct ReaderOptions {
 
 inline constexpr const char* kJet3CodePageVariable = "KELVRA_JET3_CODEPAGE";
 
+class GenuineFile;
+class WireReader;
+
 class GenuineReader : public RowSource {
  public:
+  ~GenuineReader() override;
+
   static Result<std::unique_ptr<GenuineReader>> Open(const std::string& path,
                                                      const ReaderOptions& options);
+  // Open in two steps, so that the caller can work while the schema is
+  // read: Start checks the header and sets the reading process to the
+  // schema; ReceiveSchema waits for it and must come before any other call.
+  // Each fails as Open does.
+  static Result<std::unique_ptr<GenuineReader>> Start(const std::string& path,
+                                                      const ReaderOptions& options);
+  Status ReceiveSchema();
 
   const std::string& path() const { return path_; }
+  // The file's header, known from Start.
+  const FileHeader& header() const { return header_; }
   const Schema& schema() const { return schema_; }
   // The file as it was when its schema was read.
   const FileIdentity& identity() const { return identity_; }
@@ -58,13 +76,21 @@ class GenuineReader : public RowSource {
   Status CheckUnchanged() const;
 
  private:
-  GenuineReader(std::string path, ReaderOptions options)
-      : path_(std::move(path)), options_(std::move(options)) {}
+  GenuineReader(std::string path, ReaderOptions options, const FileHeader& header);
+  // In the reading process: answers a request of Open or ForEachRow.
+  Status Serve(std::string_view request, FrameSink& sink);
+  Status SendSchema(FrameSink& sink);
+  Status SendRows(WireReader& request, FrameSink& sink);
 
   std::string path_;
   ReaderOptions options_;
+  FileHeader header_;
   FileIdentity identity_;
   Schema schema_;
+  ReaderProcess process_;
+  // The file as the reading process opened it, kept there between requests;
+  // always empty in the caller's process.
+  std::unique_ptr<GenuineFile> file_;
 };
 
 }  // namespace engine::genuine

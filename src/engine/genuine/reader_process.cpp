@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,23 +13,39 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/genuine/file_header.h"
 
 namespace engine::genuine {
 namespace {
 
-// A frame on the pipe: a 4-byte length, a tag byte, then the body.
+// A frame of an answer: a 4-byte length, a tag byte, then the body. A
+// request is a 4-byte length and the body.
 enum FrameTag : std::uint8_t { tagData = 0, tagDone = 1, tagFailed = 2 };
-constexpr std::size_t kFrameHead = 5;
+constexpr std::size_t kLengthBytes = 4;
+constexpr std::size_t kFrameHead = kLengthBytes + 1;
 constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 // How much of the child's standard error a description quotes.
 constexpr std::size_t kLogBytesKept = 4096;
 constexpr std::size_t kLogLinesQuoted = 3;
 
+void PutLength(std::string& out, std::size_t length) {
+  const auto size = static_cast<std::uint32_t>(length);
+  for (std::size_t i = 0; i < kLengthBytes; ++i) out.push_back(static_cast<char>(size >> (8 * i)));
+}
+
+std::uint32_t GetLength(const char* in) {
+  std::uint32_t size = 0;
+  for (std::size_t i = 0; i < kLengthBytes; ++i) {
+    size |= std::uint32_t{static_cast<std::uint8_t>(in[i])} << (8 * i);
+  }
+  return size;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
@@ -37,16 +54,30 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-class PipeFrameSink : public FrameSink {
+bool ReadAll(int fd, char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Each frame goes out as it is sent: the server chooses the frames' sizes,
+// small ones first, so that the parent can start on them.
+class ChannelFrameSink : public FrameSink {
  public:
-  explicit PipeFrameSink(int fd) : fd_(fd) {}
-  void Send(std::string_view frame) override { Put(tagData, frame); }
+  explicit ChannelFrameSink(int fd) : fd_(fd) {}
+  void Send(std::string_view frame) override {
+    Put(tagData, frame);
+    Flush();
+  }
   void Put(FrameTag tag, std::string_view body) {
-    const auto size = static_cast<std::uint32_t>(body.size() + 1);
-    for (int i = 0; i < 4; ++i) buffer_.push_back(static_cast<char>(size >> (8 * i)));
+    PutLength(buffer_, body.size() + 1);
     buffer_.push_back(static_cast<char>(tag));
     buffer_.append(body);
-    if (buffer_.size() >= kBufferBytes) Flush();
   }
   void Flush() {
     // The parent has gone or stopped listening: nothing is left to do.
@@ -59,20 +90,33 @@ class PipeFrameSink : public FrameSink {
   std::string buffer_;
 };
 
-[[noreturn]] void RunChild(const ChildWork& work, int dataFd, int logFd) {
+// Reads one request frame (a 4-byte length, then the body) from the
+// parent; false when the parent has closed its end or gone.
+bool ReadRequest(int fd, std::string& request) {
+  char head[kLengthBytes];
+  if (!ReadAll(fd, head, sizeof head)) return false;
+  request.resize(GetLength(head));
+  return ReadAll(fd, request.data(), request.size());
+}
+
+[[noreturn]] void RunChild(const RequestServer& serve, pid_t parent, int channel, int logFd) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(0);  // the parent died before the line above
   std::signal(SIGPIPE, SIG_IGN);
   ::dup2(logFd, STDOUT_FILENO);
   ::dup2(logFd, STDERR_FILENO);
   ::close(logFd);
-  PipeFrameSink sink(dataFd);
-  const Status status = work(sink);
-  if (status.ok()) {
-    sink.Put(tagDone, {});
-  } else {
-    sink.Put(tagFailed, std::string(1, static_cast<char>(status.code())) + status.description());
+  ChannelFrameSink sink(channel);
+  std::string request;
+  while (ReadRequest(channel, request)) {
+    const Status status = serve(request, sink);
+    if (status.ok()) {
+      sink.Put(tagDone, {});
+    } else {
+      sink.Put(tagFailed, std::string(1, static_cast<char>(status.code())) + status.description());
+    }
+    sink.Flush();
   }
-  sink.Flush();
   ::_exit(0);
 }
 
@@ -90,6 +134,16 @@ std::string LogExcerpt(const std::string& log) {
     start = end + 1;
   }
   return excerpt.empty() ? "" : " The page reader said: " + excerpt;
+}
+
+// Empties the child's log (which is not blocking).
+void DiscardLog(int fd) {
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+  }
 }
 
 // Reads what the child sends until it is done, fails, dies or falls silent.
@@ -124,16 +178,25 @@ class ChildListener {
     return Status::Ok();
   }
 
+  // Reads what the child has written to its log so far (the log is not
+  // blocking), keeping the first kLogBytesKept bytes.
   void DrainLog() {
     char chunk[4096];
-    const ssize_t n = ::read(logFd_, chunk, sizeof chunk);
-    if (n <= 0) {
-      if (n == 0 || errno != EINTR) logFd_ = -1;
-      return;
+    while (logFd_ >= 0) {
+      const ssize_t n = ::read(logFd_, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0 || errno != EAGAIN) logFd_ = -1;
+        return;
+      }
+      const std::size_t room = kLogBytesKept - std::min(kLogBytesKept, log.size());
+      log.append(chunk, std::min(room, static_cast<std::size_t>(n)));
     }
-    const std::size_t room = kLogBytesKept - std::min(kLogBytesKept, log.size());
-    log.append(chunk, std::min(room, static_cast<std::size_t>(n)));
   }
+
+  // Bytes after the end of the answer: the child and the parent no longer
+  // agree where a frame starts.
+  bool Leftover() const { return !pending_.empty(); }
 
   bool finished = false;
   bool timedOut = false;
@@ -151,17 +214,17 @@ class ChildListener {
     pending_.append(chunk, static_cast<std::size_t>(n));
     std::size_t at = 0;
     while (!finished && pending_.size() - at >= kFrameHead) {
-      std::uint32_t size = 0;
-      for (int i = 0; i < 4; ++i) {
-        size |= std::uint32_t{static_cast<std::uint8_t>(pending_[at + static_cast<std::size_t>(i)])}
-                << (8 * i);
-      }
-      if (pending_.size() - at - 4 < size) break;
-      const auto tag = static_cast<FrameTag>(pending_[at + 4]);
+      const std::uint32_t size = GetLength(pending_.data() + at);
+      if (size == 0) return Status::Internal("The page reader's answer could not be read.");
+      if (pending_.size() - at - kLengthBytes < size) break;
+      const auto tag = static_cast<FrameTag>(pending_[at + kLengthBytes]);
       const std::string_view body(pending_.data() + at + kFrameHead, size - 1);
-      at += 4 + size;
+      at += kLengthBytes + size;
       ++frames_;
-      ENGINE_RETURN_IF_ERROR(Handle(tag, body));
+      if (Status handled = Handle(tag, body); !handled.ok()) {
+        pending_.erase(0, at);
+        return handled;
+      }
     }
     pending_.erase(0, at);
     return Status::Ok();
@@ -186,12 +249,6 @@ class ChildListener {
   std::size_t frames_ = 0;
 };
 
-void EndChild(pid_t child, int& waitStatus) {
-  ::kill(child, SIGKILL);
-  while (::waitpid(child, &waitStatus, 0) < 0 && errno == EINTR) {
-  }
-}
-
 std::string Seconds(std::chrono::milliseconds limit) {
   const auto ms = limit.count();
   if (ms % 1000 == 0) return std::to_string(ms / 1000) + " seconds";
@@ -200,52 +257,118 @@ std::string Seconds(std::chrono::milliseconds limit) {
 
 }  // namespace
 
-Status RunInChild(const std::string& path, const ChildWork& work, const FrameHandler& onFrame,
-                  const ProcessLimits& limits) {
-  int data[2];
+ReaderProcess::~ReaderProcess() {
+  EndChild();
+  CloseChannels();
+}
+
+Status ReaderProcess::Start() {
+  int channel[2];
   int log[2];
-  if (::pipe2(data, O_CLOEXEC) != 0) {
-    return Status::File("Reading " + QuotedPath(path) + " failed: no pipe could be made.");
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) {
+    return Status::File("Reading " + QuotedPath(path_) + " failed: no channel could be made.");
   }
   if (::pipe2(log, O_CLOEXEC) != 0) {
-    ::close(data[0]);
-    ::close(data[1]);
-    return Status::File("Reading " + QuotedPath(path) + " failed: no pipe could be made.");
+    ::close(channel[0]);
+    ::close(channel[1]);
+    return Status::File("Reading " + QuotedPath(path_) + " failed: no pipe could be made.");
   }
   std::fflush(nullptr);
+  const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child < 0) {
-    for (int fd : {data[0], data[1], log[0], log[1]}) ::close(fd);
-    return Status::File("Reading " + QuotedPath(path) +
+    for (int fd : {channel[0], channel[1], log[0], log[1]}) ::close(fd);
+    return Status::File("Reading " + QuotedPath(path_) +
                         " failed: no process could be started for it (" + std::strerror(errno) +
                         ").");
   }
   if (child == 0) {
-    ::close(data[0]);
+    ::close(channel[0]);
     ::close(log[0]);
-    RunChild(work, data[1], log[1]);
+    RunChild(serve_, parent, channel[1], log[1]);
   }
-  ::close(data[1]);
+  ::close(channel[1]);
   ::close(log[1]);
-  ChildListener listener(data[0], log[0], onFrame, limits);
-  Status heard = listener.Listen();
+  ::fcntl(log[0], F_SETFL, O_NONBLOCK);
+  child_ = child;
+  channel_ = channel[0];
+  log_ = log[0];
+  return Status::Ok();
+}
+
+bool ReaderProcess::Running() {
+  if (child_ < 0) return false;
   int waitStatus = 0;
-  EndChild(child, waitStatus);
+  if (::waitpid(child_, &waitStatus, WNOHANG) == 0) return true;
+  child_ = -1;  // it ended, and is reaped
+  CloseChannels();
+  return false;
+}
+
+bool ReaderProcess::SendRequest(std::string_view request) {
+  std::string frame;
+  PutLength(frame, request.size());
+  frame.append(request);
+  return WriteAll(channel_, frame.data(), frame.size());
+}
+
+void ReaderProcess::EndChild() {
+  if (child_ < 0) return;
+  ::kill(child_, SIGKILL);
+  int waitStatus = 0;
+  while (::waitpid(child_, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  child_ = -1;
+}
+
+void ReaderProcess::CloseChannels() {
+  for (int* fd : {&channel_, &log_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
+Status ReaderProcess::Send(std::string_view request) {
+  if (awaited_) return Status::Internal("A request was sent before the last one was answered.");
+  // A child that is gone before it took the request (killed from outside
+  // while it waited) is replaced once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!Running()) ENGINE_RETURN_IF_ERROR(Start());
+    DiscardLog(log_);  // what an earlier request left: not this one's
+    if (SendRequest(request)) {
+      awaited_ = true;
+      return Status::Ok();
+    }
+    EndChild();
+    CloseChannels();
+  }
+  return Status::File("Reading " + QuotedPath(path_) +
+                      " failed: the page reader ended before it took the request.");
+}
+
+Status ReaderProcess::Receive(const FrameHandler& onFrame) {
+  if (!std::exchange(awaited_, false)) return Status::Internal("No request awaits an answer.");
+  ChildListener listener(channel_, log_, onFrame, limits_);
+  Status heard = listener.Listen();
+  if (listener.finished && !listener.Leftover()) return heard;
+  EndChild();
   listener.DrainLog();
-  ::close(data[0]);
-  ::close(log[0]);
-  if (!heard.ok()) return heard;
-  if (listener.finished) return Status::Ok();
+  CloseChannels();
+  if (!heard.ok() || listener.finished) return heard;
   if (listener.timedOut) {
-    return Status::File("Reading " + QuotedPath(path) + " was stopped: the file gave nothing for " +
-                        Seconds(limits.idleLimit) +
-                        ", so it is damaged (its pages may point at each other in a "
-                        "loop)." +
+    return Status::File("Reading " + QuotedPath(path_) +
+                        " was stopped: the file gave nothing for " + Seconds(limits_.idleLimit) +
+                        ", so it is damaged (its pages may point at each other in a loop)." +
                         LogExcerpt(listener.log));
   }
-  return Status::File("Reading " + QuotedPath(path) +
+  return Status::File("Reading " + QuotedPath(path_) +
                       " failed: the page reader stopped on damaged data in the file." +
                       LogExcerpt(listener.log));
+}
+
+Status ReaderProcess::Ask(std::string_view request, const FrameHandler& onFrame) {
+  ENGINE_RETURN_IF_ERROR(Send(request));
+  return Receive(onFrame);
 }
 
 }  // namespace engine::genuine

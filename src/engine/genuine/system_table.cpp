@@ -21,7 +21,9 @@ Result<SystemTable> SystemTable::Read(GenuineFile& file, std::uint32_t page,
 
 std::optional<std::size_t> SystemTable::Field(const std::string& name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (strcasecmp(fields_[i].c_str(), name.c_str()) == 0) return i;
+    if (fields_[i].size() == name.size() && strcasecmp(fields_[i].c_str(), name.c_str()) == 0) {
+      return i;
+    }
   }
   return std::nullopt;
 }

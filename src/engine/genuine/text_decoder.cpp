@@ -99,7 +99,16 @@ Result<std::unique_ptr<TextDecoder>> TextDecoder::ForCodePage(const std::string&
     return Status::File("The code page '" + codePage +
                         "' is not known, so Jet 3 text cannot be read in it.");
   }
-  return std::unique_ptr<TextDecoder>(new TextDecoder(converter));
+  std::unique_ptr<TextDecoder> decoder(new TextDecoder(converter));
+  // Such a code page keeps no state from one byte to the next, so a byte's
+  // character does not depend on the bytes around it.
+  if (ucnv_getMaxCharSize(converter) == 1) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const auto one = static_cast<std::uint8_t>(byte);
+      decoder->singleBytes_.push_back(decoder->Convert(&one, 1));
+    }
+  }
+  return decoder;
 }
 
 TextDecoder::~TextDecoder() {
@@ -115,6 +124,16 @@ std::string TextDecoder::Decode(const std::uint8_t* bytes, std::size_t size) con
     }
     return Utf16ToUtf8(bytes, size);
   }
+  if (!singleBytes_.empty()) {
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) out += singleBytes_[bytes[i]];
+    return out;
+  }
+  return Convert(bytes, size);
+}
+
+std::string TextDecoder::Convert(const std::uint8_t* bytes, std::size_t size) const {
   if (size == 0) return {};
   std::string out(size * 4 + 4, '\0');
   UErrorCode error = U_ZERO_ERROR;

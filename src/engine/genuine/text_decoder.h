@@ -6,13 +6,16 @@
 // are decoded here, so that surrogate pairs (characters outside the BMP, such
 // as emoji) come out whole; a lone surrogate becomes U+FFFD. Jet 3 keeps text
 // in a code page, converted through ICU: the one the file's header names, or
-// the one the caller names for a file whose header is wrong.
+// the one the caller names for a file whose header is wrong. A code page of
+// one byte a character is converted through a table of its 256 characters,
+// made with ICU when the decoder is made.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/status.h"
 
@@ -37,7 +40,12 @@ class TextDecoder {
 
  private:
   explicit TextDecoder(UConverter* converter) : converter_(converter) {}
+  std::string Convert(const std::uint8_t* bytes, std::size_t size) const;
+
   UConverter* converter_;  // null for UTF-16LE
+  // Each byte's character as UTF-8, for a code page of one byte a
+  // character; empty for the others.
+  std::vector<std::string> singleBytes_;
 };
 
 // UTF-16LE code units as UTF-8; an odd last byte is dropped.

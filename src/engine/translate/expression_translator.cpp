@@ -56,6 +56,9 @@ struct Operand {
   // empty when the kind is not known (the storage class then decides).
   std::string kind;
   int scale = -1;  // a DECIMAL's scale when known (a field's); -1: the value's own
+  // A field of a table of the file: its values are of its type's storage
+  // class, as the STRICT table keeps them.
+  bool tableField = false;
 };
 
 bool TruthLike(const Operand& o) { return o.form != Form::value; }
@@ -180,6 +183,7 @@ class ExpressionTranslator {
   Result<Operand> Comparison(const ast::Expr& expr, ast::Op op, const Operand& a, const Operand& b);
   Result<Operand> Call(const ast::Expr& expr);
   Result<Operand> Conditional(const ast::Expr& expr, bool iif);
+  Operand IntegerFieldSum(const Operand& field) const;
   std::string ChosenKind(const functions::FunctionInfo& info,
                          const std::vector<Operand>& args) const;
   Result<Operand> InList(const ast::Expr& expr);
@@ -418,6 +422,7 @@ Result<Operand> ExpressionTranslator::Name(const ast::Expr& expr) {
                   {},
                   {},
                   resolved->column->scale};
+  operand.tableField = resolved->column->column != nullptr;
   if (!resolved->column->kindSqlName.empty()) {
     operand.kind = QuoteIdentifier(resolved->source->sqlAlias) + "." +
                    QuoteIdentifier(resolved->column->kindSqlName);
@@ -642,6 +647,24 @@ Result<Operand> ExpressionTranslator::Fold(const ast::Expr& expr,
   return result;
 }
 
+// Sum of a BIT, BYTE, SHORT or LONG field of a table: SQLite's own sum(),
+// which adds the field's INTEGER values exactly, skips Null and gives Null
+// over none, as jet_sum does; the total per group then takes Jet's kind, a
+// LONG while it fits in 32 bits and a DOUBLE beyond. (sum() fails where the
+// total leaves 64 bits, which takes more than 2^32 values in one group.)
+bool IsIntegerField(const Operand& operand) {
+  return operand.tableField && IsIntegerType(operand.type) && operand.kind.empty();
+}
+
+Operand ExpressionTranslator::IntegerFieldSum(const Operand& field) const {
+  const std::string total = "sum(" + AsValue(field) + ")" + Filter();
+  return Operand{"(CASE WHEN " + total + " BETWEEN -2147483648 AND 2147483647 THEN " + total +
+                     " ELSE CAST(" + total + " AS REAL) END)",
+                 JetType::jetVariant,
+                 Form::value,
+                 {}};
+}
+
 Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
   const functions::FunctionInfo* info = functions::FindFunction(expr.function);
   if (info == nullptr) {
@@ -678,6 +701,11 @@ Result<Operand> ExpressionTranslator::Call(const ast::Expr& expr) {
   inAggregate_ = outerAggregate;
   if (!operands.ok()) return operands.status();
   std::vector<Operand> args = std::move(operands).value();
+  if (SameName(info->jetName, "Sum") && IsIntegerField(args[0])) return IntegerFieldSum(args[0]);
+  // Count of a value is SQLite's own count(), which counts what is not Null.
+  if (SameName(info->jetName, "Count")) {
+    return Operand{"count(" + Plain(args[0]) + ")" + Filter(), JetType::jetLong, Form::value, {}};
+  }
 
   std::vector<JetType> types;
   std::string ungrouped;
