@@ -26,6 +26,7 @@ struct Options {
   bool checkOnly = false;       // -n
   bool oneTransaction = false;  // -t
   bool csvListing = false;      // -q
+  bool genuine = false;         // -g
   bool fullJetSql = false;      // -j
   std::string scriptFile;
   std::string databaseFile;
@@ -75,13 +76,14 @@ bool DefineMacroOption(const std::string& argument, ScriptInterpreter& interpret
 }
 
 // The option letter of an argument that begins with '-' or '/': its second
-// character. The letters n, t, q and j count only after '-': after '/' they
+// character. The letters n, t, q, j and g count only after '-': after '/' they
 // stay unknown options, as before they existed, so that a name such as
 // /tmp/setup.sql is still reported and never turns a run into -t unseen.
 char OptionLetter(const std::string& argument) {
   char letter = argument.size() > 1 ? argument[1] : '\0';
   const bool addedLater = letter == 'n' || letter == 'N' || letter == 't' || letter == 'T' ||
-                          letter == 'q' || letter == 'Q' || letter == 'j' || letter == 'J';
+                          letter == 'q' || letter == 'Q' || letter == 'j' || letter == 'J' ||
+                          letter == 'g' || letter == 'G';
   return argument[0] == '/' && addedLater ? '\0' : letter;
 }
 
@@ -130,6 +132,10 @@ bool ScanOptions(const std::vector<std::string>& arguments, std::size_t& next, O
       case 'J':
         options.fullJetSql = true;
         break;
+      case 'g':
+      case 'G':
+        options.genuine = true;
+        break;
       default:
         SendError(sink, messages::IgnoreUnknownOption(argument));
         break;
@@ -176,8 +182,13 @@ RunEnd RunScript(const std::vector<std::string>& arguments, ScriptInterpreter& i
   std::size_t next = 0;
   if (!ScanOptions(arguments, next, options, interpreter, sink)) return {};
   if (!TakeFileNames(arguments, next, options, sink)) return {};
+  if (options.genuine && !options.create) {
+    SendError(sink, messages::kGenuineNeedsCreate);
+    return {};
+  }
   interpreter.commitMode = options.commitMode();
   interpreter.csvListing = options.csvListing;
+  interpreter.createGenuine = options.genuine;
   interpreter.fullJetSql = options.fullJetSql;
   FollowProgress(interpreter, progress, options.scriptFile);
   RunEnd end;

@@ -33,6 +33,7 @@ inline const auto kUsage = std::to_array<std::string>({
     "    -t ... one transaction (committed only when no statement failed)",
     "    -q ... query results listed as CSV (RFC 4180)",
     "    -j ... full Jet SQL (the engine judges every statement as Jet 4 does)",
+    "    -g ... with -c: the new database is a genuine Jet 4 file (Access 2000)",
     "    -- ... ends the options (later names may begin with - or /)",
     "",
     "  sqlfile ... SQL script file with extension .sql",
@@ -84,6 +85,12 @@ inline constexpr const char* kStandardInput = "(standard input)";
 inline std::string CantCommitRun(const std::string& description) {
   return "Can't commit the run's changes, so none is kept: " + description;
 }
+inline std::string CantSaveRun(const std::string& description) {
+  return "Can't write the genuine database file, so no change of the run is kept: " + description;
+}
+inline constexpr const char* kGenuineNeedsCreate =
+    "-g needs -c: it makes the new database a genuine Jet 4 file (a genuine file that exists "
+    "keeps its own format without it)";
 
 // The end of a run that was one transaction (-t), after the summary.
 inline constexpr const char* kRunCommitted =

@@ -37,6 +37,19 @@ void CDaoDatabase::CreateDraft(const std::string& path, const std::string& local
   database_ = std::move(created).value();
 }
 
+void CDaoDatabase::CreateGenuine(const std::string& path) {
+  Close();
+  BeforeEngineCall("CDaoDatabase::CreateGenuine", path);
+  auto created = engine::Database::CreateGenuine(path);
+  ThrowIfError(created.status());
+  database_ = std::move(created).value();
+}
+
+void CDaoDatabase::Save() {
+  BeforeEngineCall("CDaoDatabase::Save");
+  ThrowIfError(engine().Save());
+}
+
 void CDaoDatabase::BeginRunTransaction() { ThrowIfError(engine().BeginRunTransaction()); }
 
 void CDaoDatabase::EndRunTransaction(bool commit) {

@@ -46,6 +46,16 @@ class CDaoDatabase {
   // Makes a new, empty database as a draft that is removed when it closes;
   // the file at `path` is never touched (engine::Database::CreateDraft).
   void CreateDraft(const std::string& path, const std::string& locale);
+  // Makes a new genuine Jet 4 database that Save writes at `path` as a whole
+  // file; until then nothing at `path` is touched
+  // (engine::Database::CreateGenuine).
+  void CreateGenuine(const std::string& path);
+  // Writes a genuine database back when the run changed it
+  // (engine::Database::Save); nothing for a file of ours.
+  void Save();
+  // A genuine Jet or ACE file, read through its working copy: the one kind
+  // of database that Save may write.
+  bool IsGenuine() const { return database_ != nullptr && database_->IsGenuine(); }
   void Close();
   bool IsOpen() const;
 

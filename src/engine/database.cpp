@@ -16,6 +16,10 @@
 #include "engine/exec/procedure_call.h"
 #include "engine/exec/query_runner.h"
 #include "engine/exec/schema_executor.h"
+#include "engine/genuine/writer/jet4_writer.h"
+#include "engine/genuine_change_refusal.h"
+#include "engine/genuine_copy_schema.h"
+#include "engine/genuine_save.h"
 #include "engine/sql/parser.h"
 #include "engine/sql/statement_head.h"
 #include "engine/sqlite/file_kind.h"
@@ -57,7 +61,7 @@ Result<std::unique_ptr<Database>> Database::Create(const std::string& path,
 }
 
 Result<std::unique_ptr<Database>> Database::Open(const std::string& path, bool readOnly) {
-  if (sqlite::IsGenuine(sqlite::InspectFile(path))) return OpenGenuine(path);
+  if (sqlite::IsGenuine(sqlite::InspectFile(path))) return OpenGenuine(path, readOnly);
   OpenOptions options;
   options.readOnly = readOnly;
   auto file = OpenDatabaseFile(path, options);
@@ -65,7 +69,7 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path, bool r
   return Adopt(path, std::move(file->connection), file->readOnly);
 }
 
-Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path) {
+Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path, bool readOnly) {
   // The file's schema is read while the database of its working copy opens.
   auto reader = genuine::GenuineReader::Start(path, genuine::ReaderOptions::FromEnvironment());
   if (!reader.ok()) return reader.status();
@@ -73,8 +77,31 @@ Result<std::unique_ptr<Database>> Database::OpenGenuine(const std::string& path)
   if (!file.ok()) return file.status();
   std::unique_ptr<Database> database(new Database(path, std::move(file->connection), true));
   ENGINE_RETURN_IF_ERROR(database->copies_->MakeMain(std::move(reader).value()));
-  database->catalog_ = database->copies_->main()->catalog();  // as read back from the copy
+  exec::WorkingCopy& copy = *database->copies_->main();
+  database->catalog_ = copy.catalog();  // as read back from the copy
+  Status refusal =
+      readOnly ? Status::Error(StatusCode::readOnly,
+                               "The database '" + path + "' is read-only; it cannot be changed.")
+               : GenuineChangeRefusal(path, copy.reader()->schema());
+  if (refusal.ok()) {
+    database->readOnly_ = false;
+    RemoveStaleDrafts(SaveTargetOf(path));
+  }
+  copy.SetChangeRefusal(std::move(refusal));
   // The copy is this connection's alone: a reopen never needs to read it again.
+  ENGINE_RETURN_IF_ERROR(database->NoteCatalogCurrent());
+  return database;
+}
+
+Result<std::unique_ptr<Database>> Database::CreateGenuine(const std::string& path) {
+  auto file = OpenTemporaryDatabase();
+  if (!file.ok()) return file.status();
+  std::unique_ptr<Database> database(new Database(path, std::move(file->connection), false));
+  ENGINE_RETURN_IF_ERROR(database->copies_->MakeNewMain(path));
+  exec::WorkingCopy& copy = *database->copies_->main();
+  copy.SetChangeRefusal(Status::Ok());
+  database->catalog_ = copy.catalog();
+  database->newGenuineFile_ = true;
   ENGINE_RETURN_IF_ERROR(database->NoteCatalogCurrent());
   return database;
 }
@@ -128,10 +155,53 @@ Status Database::EndRunTransaction(bool commit) {
   runTransaction_ = false;
   if (!connection_->InTransaction()) return Status::Ok();  // nothing was changed
   Status committed = commit ? connection_->Commit() : Status::Ok();
-  if (commit && committed.ok()) return committed;
+  if (commit && committed.ok()) {
+    changed_ = changed_ || std::exchange(runChanged_, false);
+    return committed;
+  }
   connection_->Rollback();  // also after a commit that failed
-  (void)ReadCatalogNow();
+  runChanged_ = false;
+  AfterRollback();
   return committed;
+}
+
+void Database::AfterRollback() {
+  (void)ReadCatalogNow();
+  if (copies_ != nullptr) copies_->ForgetReadyTables();
+}
+
+void Database::NoteChange() {
+  if (runTransaction_) {
+    runChanged_ = true;
+  } else {
+    changed_ = true;
+  }
+}
+
+exec::WorkingCopy* Database::ChangeableCopy() {
+  exec::WorkingCopy* copy = copies_ != nullptr ? copies_->main() : nullptr;
+  return copy != nullptr && copy->ChangeRefusal().ok() ? copy : nullptr;
+}
+
+Status Database::CheckWritable() {
+  exec::WorkingCopy* copy = ChangeableCopy();
+  if (copy == nullptr) return Status::Ok();
+  auto written = SchemaToWrite(*connection_, catalog_, *copy);
+  if (!written.ok()) return written.status();
+  return genuine::writer::CheckWritable(written->schema);
+}
+
+Status Database::Save() {
+  if (!IsOpen()) return NotOpen();
+  exec::WorkingCopy* copy = ChangeableCopy();
+  if (copy == nullptr || !(changed_ || newGenuineFile_)) return Status::Ok();
+  if (connection_->InTransaction()) {
+    return Status::Internal("A genuine file was to be written while a statement was running.");
+  }
+  ENGINE_RETURN_IF_ERROR(SaveGenuineFile(*connection_, catalog_, *copy));
+  changed_ = false;
+  newGenuineFile_ = false;
+  return Status::Ok();
 }
 
 Status Database::ReloadCatalog() {
@@ -245,7 +315,7 @@ Status Database::EndStatement(bool keep) {
     if (keep) ended = connection_->Commit();
     if (!keep || !ended.ok()) connection_->Rollback();
   }
-  if (!keep || !ended.ok()) (void)ReadCatalogNow();
+  if (!keep || !ended.ok()) AfterRollback();
   return ended;
 }
 
@@ -294,6 +364,48 @@ Status CheckNoCatalogChange(const catalog::Catalog& catalog, const ast::Statemen
   return Status::Ok();
 }
 
+// The tables that a schema statement changes or makes a relation to.
+std::vector<std::string> TablesOfSchemaStatement(const ast::Statement& statement) {
+  std::vector<std::string> tables;
+  auto referenced = [&](const ast::Constraint& constraint) {
+    if (constraint.kind == ast::ConstraintKind::references ||
+        constraint.kind == ast::ConstraintKind::foreignKey) {
+      tables.push_back(constraint.referencedTable);
+    }
+  };
+  if (const auto* create = std::get_if<ast::CreateTable>(&statement)) {
+    for (const ast::Constraint& constraint : create->constraints) referenced(constraint);
+    for (const ast::ColumnDef& column : create->columns) {
+      for (const ast::Constraint& constraint : column.constraints) referenced(constraint);
+    }
+  } else if (const auto* alter = std::get_if<ast::AlterTable>(&statement)) {
+    tables.push_back(alter->table);
+    referenced(alter->constraint);
+    for (const ast::ColumnDef& column : alter->columns) {
+      for (const ast::Constraint& constraint : column.constraints) referenced(constraint);
+    }
+  } else if (const auto* index = std::get_if<ast::CreateIndex>(&statement)) {
+    tables.push_back(index->table);
+  } else if (const auto* drop = std::get_if<ast::Drop>(&statement)) {
+    if (drop->kind == ast::DropKind::table) tables.push_back(drop->name);
+    if (drop->kind == ast::DropKind::index) tables.push_back(drop->table);
+  }
+  return tables;
+}
+
+// Makes the tables of a genuine file's copy (`copy`; nullptr for a file of
+// ours) that a schema statement changes or references ready for it, so that
+// an index or relation made on one finds its rows, indexes and relations.
+Status PrepareSchemaChange(exec::WorkingCopy* copy, const catalog::Catalog& catalog,
+                           const ast::Statement& statement) {
+  if (copy == nullptr) return Status::Ok();
+  for (const std::string& name : TablesOfSchemaStatement(statement)) {
+    const catalog::Table* table = catalog.FindTable(name);
+    if (table != nullptr) ENGINE_RETURN_IF_ERROR(copy->MakeChangeable(catalog, *table));
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Result<std::int64_t> Database::Execute(std::string_view sql) {
@@ -316,11 +428,14 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
       return Status::Semantic(
           "A SELECT statement returns records and cannot be executed; it is listed as a query.");
     }
-    return InTransaction([&]() -> Result<std::int64_t> {
-      auto made = exec::RunMakeTable(session(), std::move(*select), values);
+    auto made = InTransaction([&]() -> Result<std::int64_t> {
+      auto rows = exec::RunMakeTable(session(), std::move(*select), values);
       connection_->ClearCache();
-      return made;
+      if (rows.ok()) ENGINE_RETURN_IF_ERROR(CheckWritable());
+      return rows;
     });
+    if (made.ok()) NoteChange();
+    return made;
   }
   if (Status changes = CheckNoCatalogChange(catalog_, statement); !changes.ok()) return changes;
   if (exec::IsSchemaStatement(statement)) {
@@ -328,12 +443,18 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
     // schema when it next runs. Clearing them cost every schema statement the
     // finalizing of the whole cache and the preparing anew of BEGIN, COMMIT
     // and the statements that never depend on the schema.
-    return InTransaction([&]() -> Result<std::int64_t> {
+    auto done = InTransaction([&]() -> Result<std::int64_t> {
+      ENGINE_RETURN_IF_ERROR(PrepareSchemaChange(ChangeableCopy(), catalog_, statement));
       ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(session(), statement));
+      ENGINE_RETURN_IF_ERROR(CheckWritable());
       return std::int64_t{0};
     });
+    if (done.ok()) NoteChange();
+    return done;
   }
-  return InTransaction([&] { return exec::ExecuteData(session(), statement, values); });
+  auto done = InTransaction([&] { return exec::ExecuteData(session(), statement, values); });
+  if (done.ok() && *done > 0) NoteChange();
+  return done;
 }
 
 Result<std::unique_ptr<Cursor>> Database::OpenQuery(std::string_view sql) {
@@ -380,9 +501,12 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
   ENGINE_RETURN_IF_ERROR(exec::CheckQuery(session(), *query));
   auto stored = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::StoreQuery(session(), name, sql));
+    ENGINE_RETURN_IF_ERROR(CheckWritable());
     return std::int64_t{0};
   });
-  return stored.ok() ? Status::Ok() : stored.status();
+  if (!stored.ok()) return stored.status();
+  NoteChange();
+  return Status::Ok();
 }
 
 Status Database::DeleteQuery(std::string_view name) {
@@ -392,7 +516,9 @@ Status Database::DeleteQuery(std::string_view name) {
     ENGINE_RETURN_IF_ERROR(exec::DeleteStoredQuery(session(), name));
     return std::int64_t{0};
   });
-  return deleted.ok() ? Status::Ok() : deleted.status();
+  if (!deleted.ok()) return deleted.status();
+  NoteChange();
+  return Status::Ok();
 }
 
 std::vector<Notice> Database::TakeNotices() {

@@ -8,8 +8,11 @@
 // Database and its cursors belong to one thread.
 //
 // The file is one of ours, or a genuine Jet or ACE file (.mdb, .accdb),
-// which is read through a working copy (exec/working_copy.h) and never
-// changed: it opens read-only. What such a file holds that cannot be used
+// which is read through a working copy (exec/working_copy.h). A genuine Jet
+// 4 file that the Jet 4 writer can carry whole may change: statements change
+// the copy, each applying whole or not at all as always, and Save writes the
+// whole file back once, when the run ends (genuine_save.h). Every other
+// genuine file opens read-only. What such a file holds that cannot be used
 // is told by notices (TakeNotices).
 #pragma once
 
@@ -48,9 +51,14 @@ class Database {
                                                   const std::string& locale);
   // Opens an existing database file; never creates one. A write-protected
   // file opens read-only, and so does every file when `readOnly` is set. A
-  // genuine Jet or ACE file always opens read-only: every change is refused
-  // with a description naming the file and its kind.
+  // genuine file that may not change (genuine_change_refusal.h) opens
+  // read-only too: every change is refused with a description naming the
+  // file and why.
   static Result<std::unique_ptr<Database>> Open(const std::string& path, bool readOnly = false);
+  // Makes a new genuine Jet 4 database that answers to `path` and lives in
+  // a working copy until Save writes it there as a whole file: nothing at
+  // `path` is touched before, and whatever it holds then is replaced.
+  static Result<std::unique_ptr<Database>> CreateGenuine(const std::string& path);
   // Makes a new database that answers to `path` (in descriptions, and for an
   // IN "file" that names it) but lives in a draft file beside it, removed
   // when the database closes: nothing at `path` is touched. For a run that
@@ -62,8 +70,18 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Closes the file; leaves no side files behind. Further calls fail.
+  // Closes the file; leaves no side files behind. Further calls fail. A
+  // genuine file's changes that Save did not write are dropped.
   Status Close();
+  // Writes a genuine database back as a whole Jet 4 file when a statement
+  // changed it (and a committed one, under the run's transaction) or it was
+  // made by CreateGenuine; does nothing for a file of ours, whose statements
+  // committed as they ran. Ok when there was nothing to write. After a save
+  // the database is only to be closed: the file it read has been replaced.
+  // A failure leaves the file as it was and names it.
+  Status Save();
+  // A genuine file, read through its working copy.
+  bool IsGenuine() const { return copies_ != nullptr && copies_->main() != nullptr; }
   bool IsOpen() const { return connection_ != nullptr; }
   bool IsReadOnly() const { return readOnly_; }
   const std::string& path() const { return path_; }
@@ -128,7 +146,18 @@ class Database {
                                                  bool readOnly);
   // Opens a genuine file through the working copy of it made in a private
   // temporary database.
-  static Result<std::unique_ptr<Database>> OpenGenuine(const std::string& path);
+  static Result<std::unique_ptr<Database>> OpenGenuine(const std::string& path, bool readOnly);
+  // The genuine file's copy may change (its ChangeRefusal is Ok).
+  exec::WorkingCopy* ChangeableCopy();
+  // After a change to a genuine file's copy: the file could still be
+  // written back whole (a name, a limit or a saved query of the new schema
+  // that the Jet 4 file cannot hold fails the statement).
+  Status CheckWritable();
+  // A statement that changed something has committed (or, in the run's
+  // transaction, has been kept until the run ends).
+  void NoteChange();
+  // Memory agrees with the file again after a rollback.
+  void AfterRollback();
   // Begins a statement's own transaction, or its savepoint inside the run's
   // transaction; a file that stays locked is described as such.
   Status BeginStatement();
@@ -154,6 +183,11 @@ class Database {
   std::string draftFile_;  // removed at Close (CreateDraft)
   catalog::Catalog catalog_;
   std::int64_t lastCounter_ = 0;  // @@IDENTITY (see exec::Session)
+  // A genuine file's copy holds changes that Save has to write: committed
+  // ones, and ones of the run's transaction that its commit keeps.
+  bool changed_ = false;
+  bool runChanged_ = false;
+  bool newGenuineFile_ = false;  // made by CreateGenuine: written even unchanged
   // PRAGMA data_version when the catalog was last read or found current: it
   // changes when another connection commits to the file.
   std::int64_t catalogDataVersion_ = 0;

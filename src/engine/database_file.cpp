@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -244,8 +245,8 @@ Status LinkIntoPlace(const std::string& draft, const std::string& path) {
   return CannotCreate(path, ErrnoText(errno) + ".");
 }
 
-// Removes the drafts of `path` that processes killed while making them left
-// behind (path.new-<pid> whose process is gone).
+}  // namespace
+
 void RemoveStaleDrafts(const std::string& path) {
   namespace fs = std::filesystem;
   const fs::path target(path);
@@ -256,15 +257,13 @@ void RemoveStaleDrafts(const std::string& path) {
     const std::string name = entry.path().filename().string();
     if (name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string rest = name.substr(prefix.size());
-    const std::size_t digits = rest.find_first_not_of("0123456789");
-    if (digits == 0 || rest.empty()) continue;
-    const pid_t owner = static_cast<pid_t>(std::stol(rest.substr(0, digits)));
-    if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // still being made
+    pid_t owner = 0;
+    const auto [end, parsed] = std::from_chars(rest.data(), rest.data() + rest.size(), owner);
+    if (parsed != std::errc() || end == rest.data() || owner <= 0) continue;  // no process's
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;                      // still being made
     fs::remove(entry.path(), error);
   }
 }
-
-}  // namespace
 
 // The new database is made whole under a temporary name beside the path and
 // only then given its name, so that a process killed while making it never

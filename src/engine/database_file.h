@@ -52,6 +52,11 @@ Result<OpenedFile> OpenDatabaseFile(const std::string& path, const OpenOptions& 
 // working copy of a genuine Jet or ACE file.
 Result<OpenedFile> OpenTemporaryDatabase();
 
+// Removes the drafts of `path` (path.new-<pid>, as a new file of ours and a
+// genuine file written back are made) that processes killed while making
+// them left behind: those whose process is gone.
+void RemoveStaleDrafts(const std::string& path);
+
 // Reads the catalog of an open file into memory.
 Status LoadCatalog(sqlite::Connection& connection, catalog::Catalog& catalog);
 

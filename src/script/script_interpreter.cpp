@@ -14,9 +14,10 @@
 namespace {
 
 // Deletes the old database file of a -c run; false when it exists and
-// cannot be deleted. A run that only checks deletes nothing and answers
-// whether the deletion would succeed, so that it reports what a real run
-// would: the path is no folder and its folder can be written.
+// cannot be deleted. A run that only checks, or whose new genuine file will
+// replace the old one when it ends, deletes nothing and answers whether the
+// deletion would succeed, so that it reports what a real run would: the
+// path is no folder and its folder can be written.
 bool DeleteOldDatabase(const std::string& path, bool checkOnly) {
   // unlink, not remove: remove would delete an empty folder of that name.
   if (!checkOnly) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
@@ -47,11 +48,13 @@ int ScriptInterpreter::OpenDatabase(const std::string& path, bool create) {
   try {
     const bool checkOnly = commitMode == CommitMode::checkOnly;
     if (create) {
-      if (!DeleteOldDatabase(path, checkOnly)) {
+      if (!DeleteOldDatabase(path, checkOnly || createGenuine)) {
         Send(0, messages::CantDeleteOldDatabase(path), msgError);
         return 1;
       }
-      if (checkOnly) {
+      if (createGenuine) {
+        database.CreateGenuine(path);
+      } else if (checkOnly) {
         database.CreateDraft(path, dbLangGeneral);
       } else {
         database.Create(path, dbLangGeneral, 0);

@@ -41,7 +41,9 @@ class ScriptInterpreter {
 
   // 0 when the database is open, 1 after a failure (already reported).
   // Under checkOnly, create leaves an existing file where it is and makes
-  // the new database as a draft, after the same checks and messages.
+  // the new database as a draft, after the same checks and messages; so
+  // does createGenuine, whose new file replaces the old one when the run
+  // ends.
   int OpenDatabase(const std::string& path, bool create);
   // After a schema change: the database as reopening it would leave it,
   // while the connection stays open (which also keeps the run's
@@ -95,6 +97,9 @@ class ScriptInterpreter {
   // whether listings are RFC 4180 CSV (-q).
   CommitMode commitMode = CommitMode::eachStatement;
   bool csvListing = false;
+  // -g: with create, the new database is a genuine Jet 4 file, written
+  // whole when the run ends (the file at the path is kept until then).
+  bool createGenuine = false;
   // Set before Run: full Jet SQL (-j). The statement buffer knows Jet's
   // literals and every statement goes to RunJetStatement.
   bool fullJetSql = false;
@@ -119,6 +124,11 @@ class ScriptInterpreter {
   // Commits or rolls back the run's transaction and sets runOutcome; answers
   // `errors` plus one when the commit failed (reported).
   int EndRunTransaction(int errors);
+  // Writes a genuine database back when the run changed it (not under
+  // checkOnly, and under allOrNothing only after the commit); answers
+  // `errors` plus one when that failed (reported), and then no change of
+  // the run is kept.
+  int SaveDatabase(int errors);
   // Sends through `sink` when there is one.
   void Send(int line, const std::string& text, MessageKind kind) const;
   void FlushOutput() const;

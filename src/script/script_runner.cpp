@@ -68,6 +68,7 @@ int ScriptInterpreter::Run(const std::string& databaseFile, const std::string& s
     errors += ReportUnfinishedStatement(buffer);
   }
   errors = EndRunTransaction(errors);
+  errors = SaveDatabase(errors);
   statementText = "";  // the buffer's storage ends with this call
   FlushOutput();
   return errors;
@@ -167,5 +168,18 @@ int ScriptInterpreter::EndRunTransaction(int errors) {
   } catch (const CDaoException& error) {
     Send(0, messages::CantCommitRun(error.m_pErrorInfo->m_strDescription), msgError);
   }
+  return errors < 0 ? errors : errors + 1;
+}
+
+int ScriptInterpreter::SaveDatabase(int errors) {
+  if (!database.IsGenuine() || commitMode == CommitMode::checkOnly) return errors;
+  if (commitMode == CommitMode::allOrNothing && runOutcome != RunOutcome::committed) return errors;
+  try {
+    database.Save();
+    return errors;
+  } catch (const CDaoException& error) {
+    Send(0, messages::CantSaveRun(error.m_pErrorInfo->m_strDescription), msgError);
+  }
+  if (runOutcome == RunOutcome::committed) runOutcome = RunOutcome::rolledBack;
   return errors < 0 ? errors : errors + 1;
 }

@@ -100,15 +100,14 @@ std::string SortedLines(const std::string& text) {
 
 }  // namespace
 
-std::string MdbToolsView(const std::string& file) {
-  std::string view;
+namespace {
+
+// Every table's rows as mdb-export gives them, sorted, after the table list.
+std::string MdbTablesAndRows(const std::string& file, const std::string& schema) {
   CommandResult tables = RunCommand("mdb-tables -1 " + Quote(file));
-  view += "mdb-tables exit " + std::to_string(tables.status) + "\n" + SortedLines(tables.output);
-  // The postgres form lists the indexes and foreign keys; the access form does not.
-  CommandResult schema =
-      RunCommand("mdb-schema --indexes --relations --no-not-null --no-default-values " +
-                 Quote(file) + " postgres 2>&1 | grep -v '^--'");
-  view += "mdb-schema\n" + SortedLines(schema.output);
+  std::string view =
+      "mdb-tables exit " + std::to_string(tables.status) + "\n" + SortedLines(tables.output);
+  view += schema;
   std::vector<std::string> names = Lines(tables.output);
   std::sort(names.begin(), names.end());
   for (const std::string& table : names) {
@@ -119,6 +118,18 @@ std::string MdbToolsView(const std::string& file) {
   }
   return view;
 }
+
+}  // namespace
+
+std::string MdbToolsView(const std::string& file) {
+  // The postgres form lists the indexes and foreign keys; the access form does not.
+  CommandResult schema =
+      RunCommand("mdb-schema --indexes --relations --no-not-null --no-default-values " +
+                 Quote(file) + " postgres 2>&1 | grep -v '^--'");
+  return MdbTablesAndRows(file, "mdb-schema\n" + SortedLines(schema.output));
+}
+
+std::string MdbToolsRows(const std::string& file) { return MdbTablesAndRows(file, ""); }
 
 std::string MdbSchemaWithConstraints(const std::string& file) {
   return RunCommand("mdb-schema --not-null --default-values " + Quote(file) + " postgres").output;

@@ -37,6 +37,10 @@ std::string JetcheckDump(const std::string& file, bool rawDates, bool properties
 // properties, which a Jackcess-written copy lacks), every table's rows
 // (sorted, since readers may walk rows in another order).
 std::string MdbToolsView(const std::string& file);
+// The same without the schema: libmdb loses the key columns of some indexes
+// of files that Access wrote, so only its tables and rows compare such a
+// file with one saved from it.
+std::string MdbToolsRows(const std::string& file);
 // mdb-schema with the NOT NULL and DEFAULT that the column properties give.
 std::string MdbSchemaWithConstraints(const std::string& file);
 // What mdb-reader reads.

@@ -8,6 +8,7 @@
 // cases of tests/scripts/genuine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "engine/database.h"
 #include "engine/genuine/genuine_reader.h"
+#include "engine/genuine_change_refusal.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
@@ -83,11 +85,14 @@ TEST(GenuineDatabase, EverySampleOpensAndEachTableHoldsTheReadersRows) {
     }
     ASSERT_TRUE(database.ok()) << database.status().description();
     ++opened;
-    EXPECT_TRUE((*database)->IsReadOnly());
     engine::genuine::ReaderOptions options;
     if (sample.filename() == "charsetGBK.mdb") options.jet3CodePage = "GBK";
     auto reader = engine::genuine::GenuineReader::Open(sample.string(), options);
     ASSERT_TRUE(reader.ok()) << reader.status().description();
+    // Only Jet 4 files are written back.
+    if ((*reader)->schema().version != engine::genuine::FileVersion::jet4) {
+      EXPECT_TRUE((*database)->IsReadOnly());
+    }
     for (const auto& table : (*reader)->schema().tables) {
       SCOPED_TRACE(table.name);
       long rows = 0;
@@ -238,14 +243,16 @@ TEST_F(GenuineInFileTest, AStatementThatFailsLeavesTheCopyUsable) {
   EXPECT_EQ(Rows(*database_, "SELECT data FROM Parents ORDER BY id"), "foo0;mine;foo2");
 }
 
-// Every statement that would change a genuine file fails with the same
-// description; a refused UPDATE or DELETE of a table of the file copies
-// nothing first.
+// Every statement that would change a genuine file named by IN "file"
+// fails with the same description; a refused UPDATE or DELETE of a table of
+// the file copies nothing first. The database's own file changes only in its
+// working copy until Save.
 TEST_F(GenuineInFileTest, ChangesAreRefused) {
   kelvra_test::Exec(*database_, "CREATE TABLE Mine (id LONG, data TEXT(10))");
   kelvra_test::Exec(*database_, "INSERT INTO Mine VALUES (1, \"x\")");
-  const std::string refused =
-      "'" + legacy_ + "' is a Jet 4 file; Kelvra reads it but does not change it yet.";
+  const std::string refused = "'" + legacy_ +
+                              "' is a Jet 4 file named with IN; Kelvra changes a genuine file "
+                              "only when it is the database that the script runs against.";
   for (const std::string& sql : {
            "UPDATE Table2" + In() + " SET data = \"y\"",
            "DELETE FROM Table2" + In(),
@@ -265,16 +272,17 @@ TEST_F(GenuineInFileTest, ChangesAreRefused) {
   ASSERT_FALSE(joined.ok());
   EXPECT_EQ(joined.status().description(), refused);
   EXPECT_EQ(Rows(*database_, "SELECT data FROM Table2" + In() + " WHERE id = 1"), "foo1");
-  // The same file as the database itself.
   auto itself = OpenOk(legacy_);
   ASSERT_TRUE(itself);
-  for (const std::string& sql : {std::string("DELETE FROM Table2"),
-                                 "INSERT INTO Table2 IN \"" + legacy_ + "\" VALUES (7, \"z\")"}) {
-    auto done = itself->Execute(sql);
-    ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.status().description(), refused);
-  }
-  EXPECT_EQ(itself->CreateQuery("q", "SELECT * FROM Table2").description(), refused);
+  // The same file as the database itself: named with IN too, it is the
+  // database's own copy that changes.
+  const std::string before = ReadBytes(legacy_);
+  EXPECT_EQ(itself->Execute("INSERT INTO Table2 VALUES (7, \"z\")").value(), 1);
+  EXPECT_EQ(itself->Execute("INSERT INTO Table2 IN \"" + legacy_ + "\" VALUES (8, \"z\")").value(),
+            1);
+  EXPECT_EQ(Rows(*itself, "SELECT Count(*) FROM Table2"), "5");
+  EXPECT_TRUE(itself->CreateQuery("q", "SELECT * FROM Table2").ok());
+  EXPECT_EQ(ReadBytes(legacy_), before);
 }
 
 // Notices: one per field not read, for the database at Open and for a file
@@ -310,3 +318,99 @@ TEST(GenuineDatabase, NoticesAreToldOncePerFile) {
 }
 
 }  // namespace
+
+// A genuine file that another program changed while a run changed its copy
+// is not saved over, which would lose the other program's change; an
+// unchanged one is.
+TEST(GenuineSave, AFileChangedByAnotherProgramMeanwhileIsNotSavedOver) {
+  kelvra_test::TempFolder folder;
+  const std::string file = folder.File("legacy.mdb");
+  fs::copy_file(kelvra_test::GenuineSample("indexTestV2000.mdb"), file);
+  for (bool changedMeanwhile : {true, false}) {
+    SCOPED_TRACE(changedMeanwhile ? "changed meanwhile" : "unchanged");
+    auto database = Database::Open(file);
+    ASSERT_TRUE(database.ok()) << database.status().description();
+    ASSERT_EQ((*database)->Execute("INSERT INTO Table2 VALUES (7, \"z\")").value(), 1);
+    std::string other = ReadBytes(file);
+    if (changedMeanwhile) {
+      other.back() = static_cast<char>(other.back() ^ 1);
+      kelvra_test::WriteBytes(file, other);
+      fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));
+    }
+    const Status saved = (*database)->Save();
+    if (changedMeanwhile) {
+      ASSERT_FALSE(saved.ok());
+      EXPECT_NE(saved.description().find("was changed or replaced by another program"),
+                std::string::npos)
+          << saved.description();
+      EXPECT_EQ(ReadBytes(file), other);
+    } else {
+      ASSERT_TRUE(saved.ok()) << saved.description();
+      EXPECT_NE(ReadBytes(file), other);
+    }
+  }
+}
+
+// What keeps a genuine file read-only, as the refusal of every change names
+// it: the version (and the versions Kelvra writes), or the first three
+// things it holds that the Jet 4 writer cannot carry.
+TEST(GenuineChangeRefusal, NamesWhyTheFileStaysReadOnly) {
+  using engine::genuine::FileVersion;
+  kelvra_test::TempFolder folder;
+  const std::string path = folder.Write("x.mdb", "");
+  auto schemaOf = [](FileVersion version) {
+    engine::genuine::Schema schema;
+    schema.version = version;
+    return schema;
+  };
+  engine::genuine::Schema objects = schemaOf(FileVersion::jet4);
+  objects.otherObjects = {{"Orders Form", "a form"},
+                          {"Sales", "a report"},
+                          {"Startup", "a macro"},
+                          {"Tools", "a module"}};
+  engine::genuine::Schema linked = schemaOf(FileVersion::jet4);
+  linked.otherObjects = {{"Remote", "a linked table (Orders in back.mdb)"}};
+  engine::genuine::Schema unread = schemaOf(FileVersion::jet4);
+  unread.tables.push_back({});
+  unread.tables[0].name = "t";
+  unread.tables[0].columns.push_back({});
+  unread.tables[0].columns[0].name = "pic";
+  unread.tables[0].columns[0].notRead = "an attachment field";
+  const std::string readOnly = "; Kelvra reads the file but does not change it.";
+  const struct {
+    const char* name;
+    engine::genuine::Schema schema;
+    std::string refusal;  // "" for none
+  } cases[] = {
+      {"Jet 3", schemaOf(FileVersion::jet3),
+       "'" + path +
+           "' is a Jet 3 file (Access 97); Kelvra reads it but writes only Jet 4 files (Access "
+           "2000 to 2003), so it does not change it."},
+      {"ACE 12", schemaOf(FileVersion::ace12),
+       "'" + path +
+           "' is an ACE 12 file (Access 2007 or later); Kelvra reads it but writes only Jet 4 "
+           "files (Access 2000 to 2003), so it does not change it."},
+      {"forms and more", objects,
+       "'" + path +
+           "' holds what Kelvra cannot write back: 'Orders Form' (a form), 'Sales' (a report), "
+           "'Startup' (a macro) and 1 more" +
+           readOnly},
+      {"a linked table", linked,
+       "'" + path +
+           "' holds what Kelvra cannot write back: 'Remote' (a linked table (Orders in "
+           "back.mdb))" +
+           readOnly},
+      {"a field not read", unread,
+       "'" + path +
+           "' holds what Kelvra cannot write back: 't.pic' (a field whose values Kelvra does not "
+           "read)" +
+           readOnly},
+      {"only what the writer carries", schemaOf(FileVersion::jet4), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Status refusal = engine::GenuineChangeRefusal(path, c.schema);
+    EXPECT_EQ(refusal.ok() ? "" : refusal.description(), c.refusal);
+    EXPECT_EQ(refusal.code(), c.refusal.empty() ? refusal.code() : engine::StatusCode::readOnly);
+  }
+}

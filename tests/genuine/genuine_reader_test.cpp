@@ -104,8 +104,8 @@ TEST(GenuineQueries, EveryKindIsRebuiltAsJetSql) {
        "Table2.col1, Table2.col2 UNION ALL Select Table3.col1, Table3.col2\r\nwhere Table3.col3 > "
        "\"blah\""},
       {"UpdateQuery",
-       "PARAMETERS [User Name] Text; UPDATE [Table1] SET [Table1].[col1] = \"foo\", "
-       "[Table1].[col2] = [Table2].[col3], [Table2].[col1] = [User Name] WHERE "
+       "PARAMETERS [User Name] Text; UPDATE [Table1] SET Table1.col1 = \"foo\", "
+       "Table1.col2 = [Table2].[col3], [Table2].[col1] = [User Name] WHERE "
        "((([Table2].[col1]) Is Not Null))"},
   };
   for (const char* file : {"queryTestV1997.mdb", "queryTestV2000.mdb", "queryTestV2007.accdb"}) {

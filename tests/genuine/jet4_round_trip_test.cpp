@@ -13,35 +13,12 @@
 #include "dump_reader.h"
 #include "engine/genuine/writer/jet4_writer.h"
 #include "external_readers.h"
+#include "jet4_samples.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 
 namespace kelvra_test {
 namespace {
-
-struct Sample {
-  const char* file;
-  bool inFixtures;  // else only in ../shared/testdata/genuine (terms unknown: not copied)
-};
-
-const Sample kSamples[] = {
-    {"adox_jet4.mdb", true},
-    {"empty.mdb", true},
-    {"indexTestV2000.mdb", true},
-    {"queryTestV2000.mdb", true},
-    {"fixedNumericTestV2000.mdb", true},
-    {"overflowTestV2000.mdb", true},
-    {"delColTestV2000.mdb", true},
-    {"testIndexPropertiesV2000.mdb", true},
-    {"compIndexTestV2000.mdb", true},
-    {"testUnicodeCompV2003.mdb", true},
-    {"test2V2003.mdb", true},
-    {"password.mdb", true},
-    {"pivot.mdb", true},
-    {"reservedWordLeave.mdb", true},
-    {"weirdObjectNames.mdb", true},
-    {"DateTestDatabase.mdb", false},
-};
 
 // The dump without its FORMAT line and the lines that begin with one of `prefixes`.
 std::string Without(const std::string& dump, const std::vector<std::string>& prefixes) {
@@ -55,14 +32,11 @@ std::string Without(const std::string& dump, const std::vector<std::string>& pre
   return out;
 }
 
-void PrintTo(const Sample& sample, std::ostream* out) { *out << sample.file; }
-
-class RoundTrip : public testing::TestWithParam<Sample> {};
+class RoundTrip : public testing::TestWithParam<Jet4Sample> {};
 
 TEST_P(RoundTrip, DumpIsUnchanged) {
-  const Sample& sample = GetParam();
-  const std::string source = sample.inFixtures ? GenuineSample(sample.file).string()
-                                               : SharedGenuineSample(sample.file).string();
+  const Jet4Sample& sample = GetParam();
+  const std::string source = PathOf(sample).string();
   KELVRA_SKIP_IF(MissingSharedFile(source));
   KELVRA_SKIP_IF(JetcheckMissing());
 
@@ -101,8 +75,8 @@ TEST_P(RoundTrip, DumpIsUnchanged) {
             "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Jet4Samples, RoundTrip, testing::ValuesIn(kSamples),
-                         [](const testing::TestParamInfo<Sample>& param) {
+INSTANTIATE_TEST_SUITE_P(Jet4Samples, RoundTrip, testing::ValuesIn(kJet4Samples),
+                         [](const testing::TestParamInfo<Jet4Sample>& param) {
                            std::string name = param.param.file;
                            return name.substr(0, name.find('.'));
                          });

@@ -131,7 +131,8 @@ std::string JavaClassFolder() {
   static const std::string folder = [] {
     CommandResult r =
         RunCommand("javac -cp " + Quote(JackcessJar()) + " -d " + Quote(classes.path().string()) +
-                   " " + Quote(KELVRA_TEST_SOURCE_DIR "/JackcessAppend.java"));
+                   " " + Quote(KELVRA_TEST_SOURCE_DIR "/JackcessAppend.java") + " " +
+                   Quote(KELVRA_TEST_SOURCE_DIR "/JackcessSetProperty.java"));
     return r.status == 0 ? classes.path().string() : std::string();
   }();
   return folder;
@@ -208,15 +209,19 @@ std::string CompareDatabases(const WriterCase& expected, const WriterCase& actua
   return Compare(a, b, "relations");
 }
 
-std::string ChangeThroughJackcess(const std::string& file, const std::string& workFolder) {
+std::string RunJackcessProgram(const std::string& program, const std::string& arguments) {
   const std::string classes = JavaClassFolder();
-  if (classes.empty()) return "JackcessAppend.java does not compile (is a JDK installed?)";
-  (void)workFolder;
+  if (classes.empty()) return program + ".java does not compile (is a JDK installed?)";
   const std::string classPath =
       JackcessJar() +
       ":/usr/share/java/commons-lang3.jar:/usr/share/java/commons-logging.jar:" + classes;
-  CommandResult r = RunCommand("java -cp " + Quote(classPath) + " JackcessAppend " + Quote(file));
+  CommandResult r = RunCommand("java -cp " + Quote(classPath) + " " + program + " " + arguments);
   return r.status == 0 ? "" : r.output;
+}
+
+std::string ChangeThroughJackcess(const std::string& file, const std::string& workFolder) {
+  (void)workFolder;
+  return RunJackcessProgram("JackcessAppend", Quote(file));
 }
 
 void CheckWrittenFile(const WriterCase& c, const std::string& folder) {

@@ -24,4 +24,9 @@ std::string CompareDatabases(const WriterCase& expected, const WriterCase& actua
 // worked, else its output.
 std::string ChangeThroughJackcess(const std::string& file, const std::string& workFolder);
 
+// Runs the test program `program` (one of the .java files beside this one,
+// compiled against the checker's Jackcess) with `arguments`, quoted as the
+// shell takes them; "" when it worked, else its output.
+std::string RunJackcessProgram(const std::string& program, const std::string& arguments);
+
 }  // namespace kelvra_test

@@ -47,6 +47,12 @@
 //                   unchanged NAME           nothing when the run left NAME as
 //                                            the setup made it, else
 //                                            "[changed: NAME]"
+//                   untouched NAME           the same, and "[touched: NAME]"
+//                                            when its bytes are the same but its
+//                                            time of last change is not
+//                   run ARGUMENTS            "[run ARGUMENTS]", then the whole
+//                                            output and exit line of another
+//                                            run of Kelvra in the folder
 // In both files blank lines and lines starting with # are skipped.
 // {case} in arguments and directives stands for the case name, {tmp} for the
 // absolute path of the case's folder (shown as {tmp} in the output). Anything the
@@ -155,7 +161,8 @@ struct Case {
   std::string name;
   std::vector<std::string> environment;                         // added for the case's run
   std::vector<std::unique_ptr<kelvra_test::SqliteLock>> locks;  // held while the case runs
-  std::map<std::string, std::string> before;  // file name -> bytes, for "unchanged"
+  std::map<std::string, std::string> before;           // file name -> bytes, for "unchanged"
+  std::map<std::string, fs::file_time_type> modified;  // file name -> mtime, for "untouched"
 };
 
 std::string Expand(const Case& c, const std::string& text) {
@@ -297,11 +304,22 @@ bool RunSetup(Case& c) {
   return true;
 }
 
-// Keeps the bytes of each file that an "unchanged" check names.
+// Keeps the bytes (and times) of each file that an "unchanged" or
+// "untouched" check names.
 void KeepFilesToCompare(Case& c) {
   for (const Directive& d : Directives(c, ".check")) {
-    if (d.verb == "unchanged") c.before[d.name] = ReadBytes(c.folder / d.name);
+    if (d.verb != "unchanged" && d.verb != "untouched") continue;
+    c.before[d.name] = ReadBytes(c.folder / d.name);
+    if (d.verb == "untouched") c.modified[d.name] = fs::last_write_time(c.folder / d.name);
   }
+}
+
+// A run's output as a case shows it: standard output, standard error after
+// a "[stderr]" line, the folder as {tmp}, and the exit line.
+std::string Shown(const Case& c, const kelvra_test::ProgramOutcome& outcome) {
+  std::string output = outcome.output;
+  if (!outcome.errors.empty()) output += "[stderr]\n" + outcome.errors;
+  return ReplaceAllText(output, c.folder.string(), "{tmp}") + outcome.StatusLine() + "\n";
 }
 
 // What the checks find after the run.
@@ -311,10 +329,17 @@ std::string RunChecks(const Case& c) {
     if (d.verb == "rows") {
       found += "[rows " + d.name + ": " + d.rest + "]\n" +
                kelvra_test::SqliteRows(c.folder / d.name, d.rest);
-    } else if (d.verb == "unchanged") {
+    } else if (d.verb == "unchanged" || d.verb == "untouched") {
       if (ReadBytes(c.folder / d.name) != c.before.at(d.name)) {
         found += "[changed: " + d.name + "]\n";
+      } else if (d.verb == "untouched" &&
+                 fs::last_write_time(c.folder / d.name) != c.modified.at(d.name)) {
+        found += "[touched: " + d.name + "]\n";
       }
+    } else if (d.verb == "run") {
+      const std::string arguments = d.name + " " + d.rest;
+      found += "[run " + arguments + "]\n" +
+               Shown(c, kelvra_test::RunProgram(c.binary, SplitArguments(arguments), c.folder));
     } else {
       found += "[unknown check directive: " + d.line + "]\n";
     }
@@ -373,10 +398,7 @@ int RunCase(Case& c) {
   if (!fs::exists(inputPath)) inputPath = "/dev/null";
   kelvra_test::ProgramOutcome outcome = kelvra_test::RunProgram(
       c.binary, SplitArguments(Expand(c, args)), c.folder, c.environment, inputPath);
-  std::string output = outcome.output;
-  if (!outcome.errors.empty()) output += "[stderr]\n" + outcome.errors;
-  std::string actual = ReplaceAllText(output, c.folder.string(), "{tmp}") + outcome.StatusLine() +
-                       "\n" + SideFilesLeft(c);
+  std::string actual = Shown(c, outcome) + SideFilesLeft(c);
   c.locks.clear();
   actual += RunChecks(c);
 

@@ -12,6 +12,15 @@ auto* FindIn(Map& map, std::string_view name) {
   return found == map.end() ? nullptr : &found->second;
 }
 
+// Every value of a map of the catalog, in the map's order (by folded name).
+template <typename Map>
+std::vector<const typename Map::mapped_type*> ValuesOf(const Map& map) {
+  std::vector<const typename Map::mapped_type*> all;
+  all.reserve(map.size());
+  for (const auto& [key, value] : map) all.push_back(&value);
+  return all;
+}
+
 }  // namespace
 
 std::string FoldName(std::string_view name) { return FoldCase(name); }
@@ -123,19 +132,11 @@ std::vector<const Relation*> Catalog::RelationsTo(std::string_view table) const 
   return found;
 }
 
-std::vector<const Table*> Catalog::AllTables() const {
-  std::vector<const Table*> all;
-  all.reserve(tables_.size());
-  for (const auto& [key, table] : tables_) all.push_back(&table);
-  return all;
-}
+std::vector<const Table*> Catalog::AllTables() const { return ValuesOf(tables_); }
 
-std::vector<const Relation*> Catalog::AllRelations() const {
-  std::vector<const Relation*> all;
-  all.reserve(relations_.size());
-  for (const auto& [key, relation] : relations_) all.push_back(&relation);
-  return all;
-}
+std::vector<const Relation*> Catalog::AllRelations() const { return ValuesOf(relations_); }
+
+std::vector<const StoredQuery*> Catalog::AllQueries() const { return ValuesOf(queries_); }
 
 Table* Catalog::MutableTable(std::string_view name) { return FindIn(tables_, name); }
 

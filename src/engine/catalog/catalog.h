@@ -131,6 +131,8 @@ class Catalog {
   // Every table (catalog tables included) and every relation, by name.
   std::vector<const Table*> AllTables() const;
   std::vector<const Relation*> AllRelations() const;
+  // Every stored query, by name.
+  std::vector<const StoredQuery*> AllQueries() const;
 
   std::string locale;  // as given to Create (kGeneralLocale, say)
   // The catalog version of the file it was read from (catalog_store.h).

@@ -350,9 +350,20 @@ Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables
   return select->stepStatus();
 }
 
+// A primary key with no SQLite index of its own is kept by its table's
+// rowid, which only a key of one ascending LONG field can be (the rule of
+// exec::FitsRowid): a table of a genuine file's working copy has no SQLite
+// index until a statement needs one, and its other keys are no rowid.
+bool KeptByRowid(const Table& table, const Index& index,
+                 const std::set<std::string>& sqliteIndexes) {
+  if (!index.primary || index.columns.size() != 1 || index.columns[0].descending) return false;
+  const Column* column = table.FindColumn(index.columns[0].name);
+  return column != nullptr && column->type == JetType::jetLong &&
+         sqliteIndexes.count(index.sqliteName) == 0;
+}
+
 Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables,
                    std::string_view schema) {
-  // A primary key with no SQLite index of its own is kept by its table's rowid.
   std::set<std::string> sqliteIndexes;
   {
     auto select =
@@ -392,8 +403,8 @@ Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables
     index.disallowNull = select->Integer(5) != 0;
     index.ignoreNulls = select->Integer(6) != 0;
     index.foreign = select->Integer(7) != 0;
-    index.rowidKey = index.primary && sqliteIndexes.count(index.sqliteName) == 0;
     index.columns = std::move(columns[index.sqliteName]);
+    index.rowidKey = KeptByRowid(table->second, index, sqliteIndexes);
     table->second.indexes.push_back(std::move(index));
   }
   return select->stepStatus();

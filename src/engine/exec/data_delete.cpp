@@ -108,6 +108,7 @@ Result<std::int64_t> RunDelete(const Session& session, const ast::Delete& statem
   ENGINE_RETURN_IF_ERROR(CheckChangeable(session, table.name, (*source)->file));
   if (const catalog::Catalog* owner = host.CatalogOf((*source)->schema)) {
     ENGINE_RETURN_IF_ERROR(CheckRulesHere(*owner, table, (*source)->schema));
+    ENGINE_RETURN_IF_ERROR(PrepareChange(session, *owner, (*source)->schema, table));
   }
   std::string condition;
   if (statement.where != nullptr) {

@@ -4,6 +4,7 @@
 
 #include "engine/catalog/sqlite_names.h"
 #include "engine/exec/table_rules.h"
+#include "engine/exec/working_copies.h"
 #include "engine/sqlite/quote_identifier.h"
 
 namespace engine::exec {
@@ -33,6 +34,15 @@ Status CheckChangeable(const Session& session, std::string_view name,
   return Status::Ok();
 }
 
+Status PrepareChange(const Session& session, const catalog::Catalog& catalog,
+                     const std::string& schema, const catalog::Table& table) {
+  if (session.copies == nullptr) return Status::Ok();
+  const std::size_t ready = session.copies->ReadyTables();
+  ENGINE_RETURN_IF_ERROR(session.copies->PrepareChange(schema, catalog, table));
+  // The rules (checks, cascades) of tables just made ready act from now on.
+  return session.copies->ReadyTables() == ready ? Status::Ok() : InstallTableRules(session);
+}
+
 Status CheckTargetFile(translate::TranslationHost& host, const ast::Source& target) {
   if (target.kind != ast::SourceKind::table || !target.file) return Status::Ok();
   auto attached = host.AttachFile(*target.file);
@@ -55,6 +65,7 @@ Result<DataTarget> FindDataTarget(const Session& session, catalog::Catalog& cata
     return Status::Semantic("Table '" + std::string(name) + "' does not exist.");
   }
   ENGINE_RETURN_IF_ERROR(CheckRulesHere(catalog, *table, schema));
+  ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, schema, *table));
   DataTarget target;
   target.table = table;
   target.schema = schema;

@@ -45,6 +45,13 @@ Result<DataTarget> FindDataTarget(const Session& session, catalog::Catalog& cata
 Status CheckChangeable(const Session& session, std::string_view name,
                        const translate::AttachedFile* file = nullptr);
 
+// Makes `table` of `catalog`, a table under `schema` that the statement is
+// to change, ready for the change: a table of a genuine file's working copy
+// is copied with its indexes and relations (WorkingCopies::PrepareChange).
+// Ok at once for a table of a file of ours.
+Status PrepareChange(const Session& session, const catalog::Catalog& catalog,
+                     const std::string& schema, const catalog::Table& table);
+
 // The refusal of an UPDATE or DELETE whose target, a table of an IN "file",
 // cannot be changed; checked before the statement's sources are translated,
 // which would copy a genuine table's rows for nothing. Ok for every other

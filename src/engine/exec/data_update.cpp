@@ -311,6 +311,7 @@ Result<std::int64_t> RunUpdate(const Session& session, const ast::Update& update
     ENGINE_RETURN_IF_ERROR(CheckChangeable(session, source->table->name, source->file));
     if (const catalog::Catalog* owner = host.CatalogOf(source->schema)) {
       ENGINE_RETURN_IF_ERROR(CheckRulesHere(*owner, *source->table, source->schema));
+      ENGINE_RETURN_IF_ERROR(PrepareChange(session, *owner, source->schema, *source->table));
     }
   }
   if (plan->sources.size() > 1) {

@@ -113,6 +113,7 @@ class RuleInstaller {
                                            QuoteIdentifier(kLiteralTable) +
                                            " (\"key\" INTEGER PRIMARY KEY, \"value\" ANY) STRICT"));
     for (const Table* table : session_.catalog.AllTables()) {
+      if (!Present(*table)) continue;
       for (const CheckConstraint& check : table->checks) {
         ENGINE_RETURN_IF_ERROR(AddCheck(*table, check));
       }
@@ -128,6 +129,15 @@ class RuleInstaller {
 
  private:
   std::string TriggerName() { return std::string(kRulePrefix) + std::to_string(++count_); }
+
+  // Whether the table has its SQLite table: a table of a genuine file's
+  // working copy has none until a statement copies it, and its rules are
+  // installed once it is made ready for changes (exec::PrepareChange).
+  bool Present(const Table& table) const {
+    return sqlite3_table_column_metadata(session_.connection.handle(), "main",
+                                         table.sqliteName.c_str(), nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
 
   Status AddCheck(const Table& table, const CheckConstraint& check) {
     auto condition = TranslateCheck(table, check, "new", *context_);
@@ -147,6 +157,7 @@ class RuleInstaller {
     if (child == nullptr || parent == nullptr) {
       return Status::Internal("The relation '" + relation.name + "' names a missing table.");
     }
+    if (!Present(*child) || !Present(*parent)) return Status::Ok();
     const std::string on = " ON " + QuoteQualified("main", parent->sqliteName);
     // A trigger's statements name their table without its schema; no
     // temporary table can bear a Jet table's name.

@@ -64,6 +64,8 @@ std::vector<ForeignKeySql> ForeignKeysOf(const catalog::Catalog& catalog, const 
                                          const std::vector<catalog::Relation>& relations) {
   std::vector<ForeignKeySql> keys;
   for (const catalog::Relation& relation : relations) {
+    // A genuine file may hold relations whose integrity is not enforced.
+    if (!relation.enforced) continue;
     const Table* parent =
         catalog::FoldName(relation.referencedTable) == catalog::FoldName(table.name)
             ? &table

@@ -30,8 +30,9 @@ const catalog::Column* RowidColumn(const catalog::Table& table);
 std::string SqliteTableSql(const catalog::Table& table, const std::vector<ForeignKeySql>& keys,
                            std::string_view schema = {});
 
-// The foreign keys of `relations` (relations from `table`), each with the
-// table it references: `table` itself or a table of `catalog`. The answer
+// The foreign keys of the enforced ones of `relations` (relations from
+// `table`), each with the table it references: `table` itself or a table of
+// `catalog`. The answer
 // points into `relations`, `table` and `catalog`.
 std::vector<ForeignKeySql> ForeignKeysOf(const catalog::Catalog& catalog,
                                          const catalog::Table& table,

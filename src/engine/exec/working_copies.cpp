@@ -31,6 +31,14 @@ Status WorkingCopies::MakeMain(std::unique_ptr<genuine::GenuineReader> reader) {
   return Status::Ok();
 }
 
+Status WorkingCopies::MakeNewMain(const std::string& path) {
+  auto copy = WorkingCopy::MakeNew(connection_, path);
+  if (!copy.ok()) return copy.status();
+  main_ = copy.value().get();
+  Keep(path, std::move(copy).value());
+  return Status::Ok();
+}
+
 Result<WorkingCopy*> WorkingCopies::Attach(const std::string& path, const std::string& key) {
   for (Entry& entry : copies_) {
     if (entry.key != key) continue;
@@ -65,6 +73,18 @@ Status WorkingCopies::Fill(std::string_view schema, const catalog::Table& table)
     if (entry.copy->schema() == schema) return entry.copy->Fill(table);
   }
   return Status::Ok();
+}
+
+Status WorkingCopies::PrepareChange(std::string_view schema, const catalog::Catalog& catalog,
+                                    const catalog::Table& table) {
+  if (main_ != nullptr && schema == main_->schema() && main_->ChangeRefusal().ok()) {
+    return main_->MakeChangeable(catalog, table);
+  }
+  return Fill(schema, table);
+}
+
+void WorkingCopies::ForgetReadyTables() {
+  for (Entry& entry : copies_) entry.copy->ForgetReadyTables();
 }
 
 std::vector<Notice> WorkingCopies::TakeNotices() { return std::exchange(notices_, {}); }

@@ -28,7 +28,10 @@ class WorkingCopies {
   // Makes the copy of the database's own genuine file in "main", from its
   // reader (started with GenuineReader::Start, its schema not yet received).
   Status MakeMain(std::unique_ptr<genuine::GenuineReader> reader);
+  // Makes the copy in "main" of a new genuine Jet 4 file to be written at `path`.
+  Status MakeNewMain(const std::string& path);
   // The copy in "main", or nullptr when the database is a file of ours.
+  WorkingCopy* main() { return main_; }
   const WorkingCopy* main() const { return main_; }
 
   // The copy of the genuine file at `path` (`key` tells files apart: its
@@ -40,6 +43,15 @@ class WorkingCopies {
   // statement already has (WorkingCopy::Fill); Ok for a schema that holds
   // no copy.
   Status Fill(std::string_view schema, const catalog::Table& table);
+  // Makes `table` of `catalog`, a table under `schema` that a statement is
+  // to change, ready for it: WorkingCopy::MakeChangeable for the copy in
+  // "main" when it may be changed, else Fill (the change itself is refused).
+  Status PrepareChange(std::string_view schema, const catalog::Catalog& catalog,
+                       const catalog::Table& table);
+  // After a rollback: WorkingCopy::ForgetReadyTables for every copy.
+  void ForgetReadyTables();
+  // How many tables of the copy in "main" are ready for changes.
+  std::size_t ReadyTables() const { return main_ != nullptr ? main_->ReadyTables() : 0; }
 
   // The notices of the copies made since the last call, in order.
   std::vector<Notice> TakeNotices();
@@ -54,7 +66,7 @@ class WorkingCopies {
   sqlite::Connection& connection_;
   genuine::ReaderOptions options_;
   std::vector<Entry> copies_;
-  const WorkingCopy* main_ = nullptr;
+  WorkingCopy* main_ = nullptr;
   int attachments_ = 0;  // schema names handed out, failed attempts included
   std::vector<Notice> notices_;
 };

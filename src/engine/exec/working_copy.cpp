@@ -7,6 +7,7 @@
 #include "engine/exec/batched_insert.h"
 #include "engine/exec/schema_rules.h"
 #include "engine/exec/table_sql.h"
+#include "engine/genuine_change_refusal.h"
 #include "engine/sql/parser.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/values/conversion.h"
@@ -104,19 +105,15 @@ std::string LocaleOf(int codePage) {
 
 // ---- The SQLite table of a copied table ---------------------------------------
 
-// The SQLite table of a copied table: every field, in its storage class.
-// The copy is never changed, so it keeps none of the rules that only a
-// change can break (no field is NOT NULL: a file may hold Null where a later
-// Required property forbids it), and no index of its own but the rowid of a
-// LONG primary key: the catalog keeps the file's indexes for the questions
-// the handlers ask, and a query over the copy scans it (SQLite makes a
-// passing index for a join where one pays); making every index of a large
-// table would cost more than most runs of a script gain.
-catalog::Table CopiedShape(const catalog::Table& table) {
-  catalog::Table shape = table;
-  for (catalog::Column& column : shape.columns) column.notNull = false;
-  for (catalog::Index& index : shape.indexes) index.rowidKey = FitsRowid(shape, index);
-  return shape;
+// The refusal of a change to a genuine file that a statement names with
+// IN "file": only the database's own file is written back, and only a Jet 4
+// file at that.
+Status RefusedThroughIn(const std::string& path, genuine::FileVersion version) {
+  if (version != genuine::FileVersion::jet4) return GenuineVersionRefusal(path, version);
+  return Status::Error(StatusCode::readOnly,
+                       Quote(path) +
+                           " is a Jet 4 file named with IN; Kelvra changes a genuine file only "
+                           "when it is the database that the script runs against.");
 }
 
 }  // namespace
@@ -126,20 +123,32 @@ Result<std::unique_ptr<WorkingCopy>> WorkingCopy::Make(
   std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, std::move(schema), reader->path()));
   copy->reader_ = std::move(reader);
   ENGINE_RETURN_IF_ERROR(copy->WriteCatalog(true));
-  for (const genuine::Table& table : copy->reader_->schema().tables) {
-    copy->sources_.emplace(catalog::FoldName(table.name), &table);
-  }
+  copy->refusal_ = RefusedThroughIn(copy->path_, copy->reader_->schema().version);
+  copy->FindSources();
   copy->CollectNotices();
   return copy;
 }
 
-Status WorkingCopy::ChangeRefusal() const {
-  const genuine::FileVersion version = reader_->schema().version;
-  const bool jet = version == genuine::FileVersion::jet3 || version == genuine::FileVersion::jet4;
-  return Status::Error(StatusCode::readOnly, Quote(path_) + (jet ? " is a " : " is an ") +
-                                                 std::string(genuine::FileVersionName(version)) +
-                                                 " file; Kelvra reads it but does not change it "
-                                                 "yet.");
+Result<std::unique_ptr<WorkingCopy>> WorkingCopy::MakeNew(Connection& connection,
+                                                          const std::string& path) {
+  std::unique_ptr<WorkingCopy> copy(new WorkingCopy(connection, "main", path));
+  Status made = InSavepoint(
+      connection, [&] { return catalog::CreateCatalog(connection, LocaleOf(1252), "main"); });
+  if (made.ok()) made = catalog::ReadCatalog(connection, copy->catalog_, "main");
+  if (!made.ok()) return made;
+  return copy;
+}
+
+void WorkingCopy::FindSources() {
+  for (const genuine::Table& table : reader_->schema().tables) {
+    const catalog::Table* copied = catalog_.FindTable(table.name);
+    if (copied != nullptr) sources_.emplace(copied->id, &table);
+  }
+}
+
+const genuine::Table* WorkingCopy::SourceOf(const catalog::Table& table) const {
+  const auto source = sources_.find(table.id);
+  return source != sources_.end() ? source->second : nullptr;
 }
 
 Status WorkingCopy::WriteCatalog(bool receiveSchema) {
@@ -197,12 +206,12 @@ bool WorkingCopy::TableMade(const catalog::Table& table) {
 
 Status WorkingCopy::Fill(const catalog::Table& table) {
   if (table.system) return Status::Ok();
-  const auto source = sources_.find(catalog::FoldName(table.name));
-  if (source == sources_.end() || TableMade(table)) return Status::Ok();
+  const genuine::Table* source = SourceOf(table);
+  if (source == nullptr || TableMade(table)) return Status::Ok();
   // A table of the file may bear a catalog name (MSysCompactError): the
   // copy's own code writes it.
   sqlite::CatalogWriteScope scope(connection_);
-  return InSavepoint(connection_, [&] { return CopyRows(table, *source->second); });
+  return InSavepoint(connection_, [&] { return CopyRows(table, *source); });
 }
 
 Status WorkingCopy::CopyRows(const catalog::Table& table, const genuine::Table& source) {

@@ -18,11 +18,18 @@
 // unmade, and the next statement that uses it copies it again; a catalog
 // that a rollback took away is written again the same way (KeepCatalog).
 //
-// The genuine file itself is never written.
+// The copy of the database's own file may be changed, when the file can be
+// written back (ChangeRefusal is Ok): statements change the copy, and the
+// database writes the whole file from it when the run ends. A table is made
+// ready for a change first (MakeChangeable): a copy made only to be read has
+// no index and no relation of its own. The file itself is never written
+// here; the copy of a file named by IN "file" is never changed.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,17 @@
 #include "engine/status.h"
 
 namespace engine::exec {
+
+// The SQLite table of a copied table: every field, in its storage class, and
+// no field NOT NULL (a file may hold Null where a later Required property
+// forbids it; the engine refuses a new Null in a required field itself).
+// Copied to be read, it has no index of its own but the rowid of a LONG
+// primary key: the catalog keeps the file's indexes for the questions the
+// handlers ask, and a query over the copy scans it (SQLite makes a passing
+// index for a join where one pays); making every index of a large table
+// would cost more than most runs of a script gain. MakeChangeable adds the
+// indexes and relations when a statement is to change the table.
+catalog::Table CopiedShape(const catalog::Table& table);
 
 class WorkingCopy {
  public:
@@ -47,16 +65,27 @@ class WorkingCopy {
   static Result<std::unique_ptr<WorkingCopy>> Make(sqlite::Connection& connection,
                                                    std::string schema,
                                                    std::unique_ptr<genuine::GenuineReader> reader);
+  // The copy of a genuine Jet 4 file that does not exist yet, in "main": an
+  // empty catalog of the General sort order; `path` is where the database
+  // will write it.
+  static Result<std::unique_ptr<WorkingCopy>> MakeNew(sqlite::Connection& connection,
+                                                      const std::string& path);
 
   const std::string& path() const { return path_; }
   const std::string& schema() const { return schema_; }
   // The copy's catalog, as read back from its catalog tables.
   catalog::Catalog& catalog() { return catalog_; }
   const catalog::Catalog& catalog() const { return catalog_; }
+  // The reader of the file; nullptr for a copy made by MakeNew.
+  genuine::GenuineReader* reader() { return reader_.get(); }
+  const genuine::GenuineReader* reader() const { return reader_.get(); }
 
-  // The refusal of every change to the file, naming it and its kind
-  // ("'x.mdb' is a Jet 4 file; Kelvra reads it but does not change it yet.").
-  Status ChangeRefusal() const;
+  // Ok when the copy may be changed; else the refusal of every change,
+  // naming the file and why. A copy refuses changes until the database
+  // allows them (SetChangeRefusal): the copy of a file named by IN "file"
+  // always refuses them.
+  Status ChangeRefusal() const { return refusal_; }
+  void SetChangeRefusal(Status refusal) { refusal_ = std::move(refusal); }
 
   // Writes the catalog again when the rollback of a statement took it away
   // (a copy made inside a statement that failed).
@@ -68,6 +97,28 @@ class WorkingCopy {
   // description naming the file and the table, and nothing of it stays.
   Status Fill(const catalog::Table& table);
 
+  // Makes `table` of `catalog` (the database's catalog; the copy is "main")
+  // ready to be changed, and with it every table that an enforced relation
+  // joins to it, whose records a change is checked against or cascades to:
+  // each is copied, has a SQLite index for each of its indexes (so unique
+  // ones refuse duplicates) and a FOREIGN KEY clause for each enforced
+  // relation from it. Runs inside the statement's transaction; a failure
+  // (a file's records that break an index or a relation, say) fails the
+  // statement and its rollback undoes it all. Tables made ready are
+  // remembered until ForgetReadyTables.
+  Status MakeChangeable(const catalog::Catalog& catalog, const catalog::Table& table);
+  // After any rollback: what was made ready may have been undone.
+  void ForgetReadyTables() { ready_.clear(); }
+  std::size_t ReadyTables() const { return ready_.size(); }
+
+  // Whether the rows of `table` are in the copy (copied, or made by a
+  // statement); a table of the file that is not has rows only in the file.
+  bool TableMade(const catalog::Table& table);
+  // The file's table that `table` of the copy's catalog (or, for the copy in
+  // "main", of the database's catalog) was copied from, told by its catalog
+  // id: nullptr for a table that a statement made.
+  const genuine::Table* SourceOf(const catalog::Table& table) const;
+
   // The notices not yet taken.
   std::vector<Notice> TakeNotices();
 
@@ -78,18 +129,22 @@ class WorkingCopy {
   // `receiveSchema`, takes the schema from the reader once the tables are
   // made (the reader was started, not opened).
   Status WriteCatalog(bool receiveSchema);
-  bool TableMade(const catalog::Table& table);
+  void FindSources();
   Status CopyRows(const catalog::Table& table, const genuine::Table& source);
   void CollectNotices();
+  Status AddMissingIndexes(const catalog::Table& table);
+  Result<bool> LacksForeignKeys(const catalog::Table& table, const catalog::Catalog& catalog);
 
   sqlite::Connection& connection_;
   std::string schema_;
   std::string path_;
   std::unique_ptr<genuine::GenuineReader> reader_;
-  // The file's tables by their folded names (catalog::FoldName).
-  std::map<std::string, const genuine::Table*, std::less<>> sources_;
+  // The file's tables by the catalog ids of their copies.
+  std::map<std::int64_t, const genuine::Table*> sources_;
   catalog::Catalog catalog_;
   std::vector<Notice> notices_;
+  Status refusal_;
+  std::set<std::int64_t> ready_;  // catalog ids of the tables made ready for changes
 };
 
 }  // namespace engine::exec

@@ -100,8 +100,11 @@ Column ColumnFromDefinition(const ColumnDefinition& definition, bool jet3) {
   Column column;
   column.name = definition.name;
   SetType(column, definition, jet3);
-  if (!jet3 && definition.type == typeText) {
+  if (!jet3 && (definition.type == typeText || definition.type == typeMemo)) {
     column.compressedUnicode = (definition.extraFlags & kCompressedTextFlag) != 0;
+  }
+  if (definition.type == typeText || definition.type == typeMemo) {
+    column.sortOrder = definition.firstMisc | definition.secondMisc << 8;
   }
   column.calculated = IsCalculated(definition, jet3);
   if (column.calculated && definition.type == typeNumeric) {

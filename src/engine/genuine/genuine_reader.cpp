@@ -61,10 +61,13 @@ Result<std::unique_ptr<GenuineReader>> GenuineReader::Open(const std::string& pa
 
 Result<std::unique_ptr<GenuineReader>> GenuineReader::Start(const std::string& path,
                                                             const ReaderOptions& options) {
+  // Taken first: a change after this moment makes a later read refuse.
+  const std::optional<FileIdentity> identity = FileIdentity::Of(path);
   auto header = ReadFileHeader(path);
   if (!header.ok()) return header.status();
   ENGINE_RETURN_IF_ERROR(RefuseProtected(path, header.value()));
   std::unique_ptr<GenuineReader> reader(new GenuineReader(path, options, header.value()));
+  if (identity) reader->identity_ = *identity;
   std::string request;
   WireWriter(request).U8(kSchemaRequest);
   ENGINE_RETURN_IF_ERROR(InFile(path, reader->process_.Send(request)));
@@ -83,7 +86,15 @@ Status GenuineReader::ReceiveSchema() {
   return received ? Status::Ok() : Garbled();
 }
 
+Status GenuineReader::CheckUnchanged() const {
+  if (FileIdentity::Of(path_) == identity_) return Status::Ok();
+  return Status::File(QuotedPath(path_) +
+                      " was changed or replaced by another program after this run began to "
+                      "read it; its tables can no longer be read.");
+}
+
 Status GenuineReader::ForEachRow(const Table& table, const RowSink& sink) {
+  ENGINE_RETURN_IF_ERROR(CheckUnchanged());
   std::string request;
   WireWriter out(request);
   out.U8(kRowsRequest);

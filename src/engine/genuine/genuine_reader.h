@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/genuine/file_header.h"
+#include "engine/genuine/file_identity.h"
 #include "engine/genuine/genuine_schema.h"
 #include "engine/genuine/reader_process.h"
 #include "engine/status.h"
@@ -61,11 +62,18 @@ class GenuineReader : public RowSource {
   // The file's header, known from Start.
   const FileHeader& header() const { return header_; }
   const Schema& schema() const { return schema_; }
+  // The file as it was when its schema was read.
+  const FileIdentity& identity() const { return identity_; }
 
   // Hands every row of `table` (one of schema().tables) to `sink`, each a
   // Value per column in table order; a column with `notRead` set gives Null.
-  // A damaged table fails with a description naming the file and the table.
+  // A damaged table fails with a description naming the file and the table;
+  // so does a file that another program changed or replaced since its schema
+  // was read (its tables no longer lie where the schema says).
   Status ForEachRow(const Table& table, const RowSink& sink) override;
+
+  // Ok while the file is the one whose schema was read, unchanged.
+  Status CheckUnchanged() const;
 
  private:
   GenuineReader(std::string path, ReaderOptions options, const FileHeader& header);
@@ -77,6 +85,7 @@ class GenuineReader : public RowSource {
   std::string path_;
   ReaderOptions options_;
   FileHeader header_;
+  FileIdentity identity_;
   Schema schema_;
   ReaderProcess process_;
   // The file as the reading process opened it, kept there between requests;

@@ -24,6 +24,9 @@
 
 namespace engine::genuine {
 
+// The locale of Jet's General sort order, in which text is indexed.
+inline constexpr int kGeneralSortOrder = 0x0409;
+
 struct Column {
   std::string name;
   JetType type = JetType::jetLong;  // for a DECIMAL column: jetText, with `decimal` set
@@ -34,7 +37,10 @@ struct Column {
   int size = 0;                    // TEXT(n) in characters, BINARY(n) in bytes
   bool required = false;           // Null refused
   bool compressedUnicode = false;  // Jet 4 and ACE text kept in the compressed form
-  std::string defaultValue;        // the Jet expression text of the default; "" for none
+  // TEXT and MEMO: the locale of the sort order that the file's indexes of
+  // the column are built in (0x0409: Jet's General order); 0 for the others.
+  int sortOrder = 0;
+  std::string defaultValue;  // the Jet expression text of the default; "" for none
   // A calculated field (ACE): its values are the ones Access computed and
   // stored; the expression itself is not read, so a writer cannot carry it.
   bool calculated = false;
@@ -63,6 +69,11 @@ struct Table {
   std::string name;
   std::vector<Column> columns;  // in table order
   std::vector<Index> indexes;
+  // The indexes that Jet keeps on this table's side of each enforced
+  // relation that references it (Access names them .rB, .rC, ...); they
+  // hold the key of the relation's unique index again and are no index of
+  // the user's: read so that a writer can give them their names again.
+  std::vector<Index> referencedKeys;
   std::int64_t nextCounter = 1;  // the next COUNTER number
   std::int64_t rowCount = 0;     // as the table definition gives it
   // The page of the table's definition in the genuine file it was read from
@@ -118,7 +129,8 @@ struct Schema {
   std::vector<Query> queries;
   std::vector<NotRead> queriesNotRead;
   // Objects a writer cannot carry: forms, reports, macros, modules, linked
-  // tables, data-access pages. A file that has any stays read-only.
+  // tables, data-access pages, validation rules of tables and fields. A file
+  // that has any stays read-only.
   std::vector<NotRead> otherObjects;
 };
 

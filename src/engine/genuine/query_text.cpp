@@ -5,6 +5,8 @@
 #include <iterator>
 #include <memory>
 
+#include "engine/sql/sql_lexer.h"
+
 namespace engine::genuine {
 namespace {
 
@@ -56,6 +58,33 @@ std::string BracketedPath(const std::string& name) {
     out += '.';
     start = dot + 1;
   }
+}
+
+// An update target as Access kept it (Table1.col1, [Table2].[col1]):
+// the parts it bracketed stay bracketed, and a part that is no plain name
+// is bracketed, so that the rebuilt SET parses and a query written back
+// keeps the target as it was.
+std::string TargetPath(const std::string& name) {
+  std::string out, part;
+  auto flush = [&] {
+    const bool keep = (part.size() >= 2 && part.front() == '[' && part.back() == ']') ||
+                      (sql::IsWordText(part) && !sql::IsReserved(sql::KeywordOf(part)));
+    out += keep ? part : Bracketed(part);
+    part.clear();
+  };
+  bool inBrackets = false;
+  for (char ch : name) {
+    if (ch == '.' && !inBrackets) {
+      flush();
+      out += '.';
+      continue;
+    }
+    if (ch == '[') inBrackets = true;
+    if (ch == ']') inBrackets = false;
+    part += ch;
+  }
+  flush();
+  return out;
 }
 
 std::string Alias(const std::string& alias) {
@@ -346,7 +375,7 @@ Result<std::string> Update(const QueryRows& rows) {
   if (!remote.ok()) return remote.status();
   std::vector<std::string> sets;
   for (const auto* row : rows.All(attrColumn)) {
-    sets.push_back(BracketedPath(row->name2) + " = " + row->expression);
+    sets.push_back(TargetPath(row->name2) + " = " + row->expression);
   }
   if (from->empty() || sets.empty())
     return CannotRebuild("an update needs a table and a field to set");

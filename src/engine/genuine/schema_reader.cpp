@@ -1,8 +1,10 @@
 #include "engine/genuine/schema_reader.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/genuine/column_kind.h"
+#include "engine/genuine/property_blob.h"
 #include "engine/genuine/query_builder.h"
 #include "engine/genuine/system_table.h"
 
@@ -66,12 +68,14 @@ Catalog ReadCatalog(const SystemTable& objects) {
   return catalog;
 }
 
-std::vector<Index> IndexesOf(const TableDefinition& definition) {
+// The user's indexes of the definition, or (`referencedSide`) the copies
+// of a relation's key that Jet keeps on the referenced side.
+std::vector<Index> IndexesOf(const TableDefinition& definition, bool referencedSide) {
   std::map<int, std::string> names;
   for (const auto& column : definition.columns) names[column.number] = column.name;
   std::vector<Index> indexes;
   for (const auto& d : definition.indexes) {
-    if (d.onOneSide) continue;  // the referenced side's copy of the relation's key
+    if (d.onOneSide != referencedSide) continue;
     Index index;
     index.name = d.name;
     for (const auto& c : d.columns) index.columns.push_back({names[c.columnNumber], !c.ascending});
@@ -93,7 +97,8 @@ Result<Table> ReadTable(GenuineFile& file, const std::string& name, std::uint32_
   Table table;
   table.name = name;
   table.columns = reader.value()->columns();
-  table.indexes = IndexesOf(definition);
+  table.indexes = IndexesOf(definition, false);
+  table.referencedKeys = IndexesOf(definition, true);
   table.rowCount = definition.rowCount;
   table.nextCounter = definition.nextCounter + 1;
   table.definitionPage = page;
@@ -145,6 +150,20 @@ Result<std::vector<Relation>> ReadRelations(GenuineFile& file, const Catalog& ca
 
 }  // namespace
 
+// A validation rule of a table or a field is a rule of the data that Access
+// enforces and a writer does not carry: each is noted with the objects a
+// writer cannot carry.
+void NoteValidationRules(const std::string& table, const PropertyMap& properties,
+                         std::vector<NotRead>& others) {
+  for (const auto& [object, values] : properties) {
+    const auto rule = values.find("ValidationRule");
+    if (rule == values.end() || rule->second.bytes.empty()) continue;
+    std::string owner = table;
+    if (!object.empty() && object != table) owner += "." + object;
+    others.push_back({std::move(owner), "a validation rule"});
+  }
+}
+
 Result<std::vector<std::uint8_t>> TableProperties(GenuineFile& file, std::uint32_t page) {
   auto objects = SystemTable::Read(file, kCatalogPage, "MSysObjects", {"Id", "Type", "LvProp"});
   if (!objects.ok()) return objects.status();
@@ -171,6 +190,8 @@ Result<Schema> ReadSchema(GenuineFile& file) {
     auto table = ReadTable(file, name, page, catalog.properties[name]);
     if (!table.ok()) return table.status();
     schema.tables.push_back(std::move(table.value()));
+    NoteValidationRules(name, ReadPropertyBlob(catalog.properties[name], file.text()),
+                        catalog.otherObjects);
   }
   schema.otherObjects = std::move(catalog.otherObjects);
   auto relations = ReadRelations(file, catalog, schema, schema.otherObjects);

@@ -15,6 +15,7 @@ void PutColumn(WireWriter& w, const Column& c) {
   w.U32(static_cast<std::uint32_t>(c.size));
   w.Bool(c.required);
   w.Bool(c.compressedUnicode);
+  w.U32(static_cast<std::uint32_t>(c.sortOrder));
   w.Text(c.defaultValue);
   w.Bool(c.calculated);
   w.Text(c.notRead);
@@ -38,8 +39,10 @@ void PutTable(WireWriter& w, const Table& table) {
   w.Text(table.name);
   w.U32(static_cast<std::uint32_t>(table.columns.size()));
   for (const auto& column : table.columns) PutColumn(w, column);
-  w.U32(static_cast<std::uint32_t>(table.indexes.size()));
-  for (const auto& index : table.indexes) PutIndex(w, index);
+  for (const std::vector<Index>* list : {&table.indexes, &table.referencedKeys}) {
+    w.U32(static_cast<std::uint32_t>(list->size()));
+    for (const auto& index : *list) PutIndex(w, index);
+  }
   w.I64(table.nextCounter);
   w.I64(table.rowCount);
   w.U32(table.definitionPage);
@@ -268,23 +271,26 @@ Schema WireReader::GetSchema() {
       c.size = static_cast<int>(U32());
       c.required = Bool();
       c.compressedUnicode = Bool();
+      c.sortOrder = static_cast<int>(U32());
       c.defaultValue = Text();
       c.calculated = Bool();
       c.notRead = Text();
     }
-    table.indexes.resize(Count());
-    for (auto& index : table.indexes) {
-      index.name = Text();
-      index.columns.resize(Count());
-      for (auto& column : index.columns) {
-        column.name = Text();
-        column.descending = Bool();
+    for (std::vector<Index>* list : {&table.indexes, &table.referencedKeys}) {
+      list->resize(Count());
+      for (auto& index : *list) {
+        index.name = Text();
+        index.columns.resize(Count());
+        for (auto& column : index.columns) {
+          column.name = Text();
+          column.descending = Bool();
+        }
+        index.primary = Bool();
+        index.unique = Bool();
+        index.required = Bool();
+        index.ignoreNulls = Bool();
+        index.foreign = Bool();
       }
-      index.primary = Bool();
-      index.unique = Bool();
-      index.required = Bool();
-      index.ignoreNulls = Bool();
-      index.foreign = Bool();
     }
     table.nextCounter = I64();
     table.rowCount = I64();

@@ -1,6 +1,7 @@
 #include "engine/genuine/writer/draft_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +22,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-Result<DraftFile> DraftFile::Create(const std::string& target) {
+Result<DraftFile> DraftFile::Create(const std::string& target, int mode) {
   const std::string draft = target + ".new-" + std::to_string(getpid());
   unlink(draft.c_str());
   const int fd = open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -29,7 +30,11 @@ Result<DraftFile> DraftFile::Create(const std::string& target) {
     return Status::File("The database file " + Quoted(target) +
                         " cannot be written: " + std::strerror(errno) + ".");
   }
-  return DraftFile(target, draft, fd);
+  DraftFile file(target, draft, fd);
+  if (mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    return file.Failure("setting its permissions", errno);
+  }
+  return file;
 }
 
 DraftFile::DraftFile(DraftFile&& other) noexcept

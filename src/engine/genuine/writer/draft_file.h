@@ -16,8 +16,9 @@ namespace engine::genuine::writer {
 
 class DraftFile {
  public:
-  // Creates the draft; fails with a fileError naming the target.
-  static Result<DraftFile> Create(const std::string& target);
+  // Creates the draft, with the permission bits `mode` when it is not -1;
+  // fails with a fileError naming the target.
+  static Result<DraftFile> Create(const std::string& target, int mode = -1);
   DraftFile(DraftFile&& other) noexcept;
   DraftFile& operator=(DraftFile&&) = delete;
   DraftFile(const DraftFile&) = delete;

@@ -168,40 +168,57 @@ class FileWriter {
   PageAllocator allocator_;
 };
 
+// What the write takes from the schema before it writes: the tables laid
+// out, the saved queries decomposed.
+struct PreparedSchema {
+  TableLayout layout;
+  std::vector<DecomposedQuery> queries;
+};
+
+Result<PreparedSchema> Prepare(const Schema& schema) {
+  ENGINE_RETURN_IF_ERROR(CheckCarried(schema));
+  ENGINE_RETURN_IF_ERROR(CheckObjectNames(schema));
+  Result<TableLayout> layout = LayOutTables(schema);
+  if (!layout.ok()) return layout.status();
+  PreparedSchema prepared{std::move(*layout), {}};
+  for (const Query& query : schema.queries) {
+    Result<DecomposedQuery> decomposed = DecomposeQuery(query);
+    if (!decomposed.ok()) return decomposed.status();
+    prepared.queries.push_back(std::move(*decomposed));
+  }
+  return prepared;
+}
+
 }  // namespace
+
+Status CheckWritable(const Schema& schema) { return Prepare(schema).status(); }
 
 Status WriteJet4File(const Schema& schema, RowSource& rows, const std::string& path,
                      const WriteOptions& options) {
   Result<TemplateDatabase> base = TemplateDatabase::Load();
   if (!base.ok()) return base.status();
-  ENGINE_RETURN_IF_ERROR(CheckCarried(schema));
-  ENGINE_RETURN_IF_ERROR(CheckObjectNames(schema));
-  Result<TableLayout> layout = LayOutTables(schema);
-  if (!layout.ok()) return layout.status();
-  std::vector<DecomposedQuery> queries;
-  for (const Query& query : schema.queries) {
-    Result<DecomposedQuery> decomposed = DecomposeQuery(query);
-    if (!decomposed.ok()) return decomposed.status();
-    queries.push_back(std::move(*decomposed));
-  }
+  Result<PreparedSchema> prepared = Prepare(schema);
+  if (!prepared.ok()) return prepared.status();
+  TableLayout& layout = prepared->layout;
+  const std::vector<DecomposedQuery>& queries = prepared->queries;
   Result<CatalogRows> catalog =
       CatalogRows::Make(*base, options.now != 0 ? options.now : LocalNow());
   if (!catalog.ok()) return catalog.status();
-  Result<DraftFile> draft = DraftFile::Create(path);
+  Result<DraftFile> draft = DraftFile::Create(path, options.fileMode);
   if (!draft.ok()) return draft.status();
 
   FileWriter file(*draft, *base);
   std::vector<std::vector<std::uint32_t>> pages;
   std::vector<std::uint32_t> firstPages;
-  for (const TableDefinition& def : layout->definitions) {
+  for (const TableDefinition& def : layout.definitions) {
     pages.push_back(file.DefinitionPages(def));
     firstPages.push_back(pages.back().front());
   }
-  LinkRelatedTables(*layout, firstPages);
+  LinkRelatedTables(layout, firstPages);
   for (std::size_t i = 0; i < schema.tables.size(); ++i) {
     const Table& table = schema.tables[i];
     ENGINE_RETURN_IF_ERROR(
-        file.WriteTable(layout->definitions[i], pages[i], layout->required[i], LastCounter(table),
+        file.WriteTable(layout.definitions[i], pages[i], layout.required[i], LastCounter(table),
                         [&](const RowSink& sink) { return rows.ForEachRow(table, sink); }));
     catalog->AddTable(table.name, static_cast<std::int32_t>(firstPages[i]),
                       ColumnPropertyBlob(table));

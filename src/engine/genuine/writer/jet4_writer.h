@@ -25,9 +25,19 @@ struct WriteOptions {
   // The creation date the new objects get, an OLE date; 0 takes the time of
   // the write (local time, as Jet keeps it).
   double now = 0;
+  // The permission bits the new file gets (those of the file it replaces,
+  // say); -1 for a new file's default (0666 less the umask).
+  int fileMode = -1;
 };
 
 Status WriteJet4File(const Schema& schema, RowSource& rows, const std::string& path,
                      const WriteOptions& options = {});
+
+// What WriteJet4File checks of the schema before it writes a byte: what the
+// schema names but does not hold, the names, every limit of the format and
+// each saved query's decomposition into its query rows. Ok when a write of
+// `schema` can only fail on its rows or the disk, else the description the
+// write would fail with.
+Status CheckWritable(const Schema& schema);
 
 }  // namespace engine::genuine::writer

@@ -1,0 +1,2 @@
+-- -g without -c: the run does not start.
+SELECT 1;
