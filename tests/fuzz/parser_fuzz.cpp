@@ -5,7 +5,6 @@
 // sanitizer; a refusal must carry a description, and an accepted statement
 // must print as Jet SQL that parses back to the same tree: parse, print,
 // parse again, and the two trees, shown with every grouping, are one.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,21 +44,13 @@ constexpr std::string_view kStatements[] = {
 };
 
 // A printed text may nest deeper than the text it came from: with every
-// grouping shown, each operation stands in parentheses of its own, and a
-// parenthesis with the operation in it costs the parser up to four levels
-// (Not and the comparisons), a few more the statement around it. One whose
-// parentheses nest deeper than this might meet the nesting bound where the
-// text it came from did not; it is not parsed again.
-constexpr int kMaxReparsedParentheses = (engine::sql::kMaxNesting - 10) / 4;
-
-int ParenthesisDepth(const std::string& text) {
-  int depth = 0;
-  int deepest = 0;
-  for (char c : text) {
-    if (c == '(') deepest = std::max(deepest, ++depth);
-    if (c == ')') --depth;
-  }
-  return deepest;
+// grouping shown each operation stands in parentheses of its own, and even
+// the plain form puts a Not after a sign in parentheses, which cost the
+// parser levels. A text at the nesting bound may so print as one beyond it;
+// its parse is then refused as too complex, which is sound. Any other
+// failure to parse it back, or another tree, is a fault.
+bool RefusedAsTooComplex(const engine::Result<engine::ast::Statement>& parsed) {
+  return !parsed.ok() && parsed.status().description() == engine::sql::TooComplex().description();
 }
 
 void CheckRoundTrip(const engine::ast::Statement& statement) {
@@ -68,8 +59,8 @@ void CheckRoundTrip(const engine::ast::Statement& statement) {
   const std::string printed = PrintStatement(statement);
   if (printed.empty() || grouped.empty()) std::abort();
   for (const std::string& text : {printed, grouped}) {
-    if (ParenthesisDepth(text) > kMaxReparsedParentheses) continue;
     auto reparsed = engine::sql::ParseStatement(text);
+    if (RefusedAsTooComplex(reparsed)) continue;
     if (!reparsed.ok()) std::abort();
     if (PrintStatement(*reparsed, {.explicitGrouping = true}) != grouped) std::abort();
   }
