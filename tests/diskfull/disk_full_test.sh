@@ -8,13 +8,15 @@
 set -u
 kelvra=$(realpath "$1")
 work=$2
+# A run killed before its trap leaves its tmpfs mounted: clear it first.
+while mountpoint -q "$work/mnt" 2>/dev/null; do umount "$work/mnt" || break; done
 rm -rf "$work"
 mkdir -p "$work/mnt" "$work/copy"
 if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=1m tmpfs "$work/mnt" 2>/dev/null; then
   echo "skipped: mounting a small tmpfs needs root"
   exit 77
 fi
-trap 'umount "$work/mnt" 2>/dev/null' EXIT
+trap 'cd / && umount "$work/mnt" 2>/dev/null' EXIT
 
 # 1,000 records of 500 characters each is twice what the filesystem holds.
 value=$(printf 'x%.0s' $(seq 1 200))

@@ -9,13 +9,15 @@
 set -u
 kelvra=$(realpath "$1")
 work=$2
+# A run killed before its trap leaves its tmpfs mounted: clear it first.
+while mountpoint -q "$work/mnt" 2>/dev/null; do umount "$work/mnt" || break; done
 rm -rf "$work"
 mkdir -p "$work/mnt"
 if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=2m tmpfs "$work/mnt" 2>/dev/null; then
   echo "skipped: mounting a small tmpfs needs root"
   exit 77
 fi
-trap 'umount "$work/mnt" 2>/dev/null' EXIT
+trap 'cd / && umount "$work/mnt" 2>/dev/null' EXIT
 cd "$work/mnt" || exit 1
 
 printf 'CREATE TABLE t (id LONG CONSTRAINT pk PRIMARY KEY, note MEMO);\nINSERT INTO t VALUES (0, "x");\n' \

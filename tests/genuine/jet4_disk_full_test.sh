@@ -8,13 +8,15 @@
 set -u
 tool=$(realpath "$1")
 work=$2
+# A run killed before its trap leaves its tmpfs mounted: clear it first.
+while mountpoint -q "$work/mnt" 2>/dev/null; do umount "$work/mnt" || break; done
 rm -rf "$work"
 mkdir -p "$work/mnt"
 if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=2m tmpfs "$work/mnt" 2>/dev/null; then
   echo "skipped: mounting a small tmpfs needs root"
   exit 77
 fi
-trap 'umount "$work/mnt" 2>/dev/null' EXIT
+trap 'cd / && umount "$work/mnt" 2>/dev/null' EXIT
 
 if ! "$tool" small "$work/mnt/target.mdb"; then
   echo "FAILED: the previous file could not be written"
