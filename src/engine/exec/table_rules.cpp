@@ -20,8 +20,8 @@ using sqlite::Connection;
 using sqlite::QuoteIdentifier;
 using sqlite::QuoteQualified;
 using translate::Scope;
-using translate::ScopeColumn;
 using translate::ScopeSource;
+using translate::TableScopeColumn;
 using translate::TranslationContext;
 
 namespace {
@@ -250,13 +250,7 @@ void AddRecordScope(const Table& table, std::string_view sqlAlias, Scope& scope)
   source.table = &table;
   source.schema = "main";
   for (const catalog::Column& column : table.columns) {
-    source.columns.push_back(ScopeColumn{column.name,
-                                         column.sqliteName,
-                                         column.type,
-                                         &column,
-                                         {},
-                                         column.type == JetType::jetDecimal ? column.scale : -1,
-                                         {}});
+    source.columns.push_back(TableScopeColumn(column));
   }
   (void)scope.AddSource(std::move(source));  // the only source: no name to clash with
 }

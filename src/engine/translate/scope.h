@@ -38,6 +38,15 @@ struct ScopeColumn {
   std::string boundSql;
 };
 
+// The field of a table as a source shows it: its catalog column, and a
+// DECIMAL's scale.
+inline ScopeColumn TableScopeColumn(const catalog::Column& column) {
+  return ScopeColumn{column.name, column.sqliteName,
+                     column.type, &column,
+                     {},          column.type == JetType::jetDecimal ? column.scale : -1,
+                     {}};
+}
+
 struct ScopeSource {
   std::string name;      // the name that qualifies its fields: the alias, else the table name
   std::string sqlAlias;  // the alias the SQL gives it in FROM (unquoted)

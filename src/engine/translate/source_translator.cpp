@@ -41,13 +41,7 @@ std::string TableSource(const catalog::Table& table, const std::string& name,
   source.schema = schema;
   source.file = file;
   for (const catalog::Column& column : table.columns) {
-    source.columns.push_back(ScopeColumn{column.name,
-                                         column.sqliteName,
-                                         column.type,
-                                         &column,
-                                         {},
-                                         column.type == JetType::jetDecimal ? column.scale : -1,
-                                         {}});
+    source.columns.push_back(TableScopeColumn(column));
   }
   const std::string stored = QuoteQualified(schema, table.sqliteName);
   if (!table.currencyAsAmounts) return stored + " AS " + QuoteIdentifier(source.sqlAlias);
