@@ -681,7 +681,11 @@ Result<TranslatedQuery> TranslateUnion(const ast::Query& query, const Scope* par
       field.type = UnionType(field.type, members[i].fields[f].type);
       if (field.scale != members[i].fields[f].scale) field.scale = -1;
     }
+    // A field of the union is no table's field: its values come from every
+    // SELECT of the union.
     field.column = nullptr;
+    field.storedColumn = nullptr;
+    field.storedSchema.clear();
     field.kindSqlName = field.type == JetType::jetVariant ? KindColumnName(f) : "";
   }
   for (std::size_t i = 0; i < members.size(); ++i) {
