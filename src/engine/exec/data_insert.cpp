@@ -9,6 +9,7 @@
 #include "engine/exec/data_target.h"
 #include "engine/exec/database_host.h"
 #include "engine/exec/default_value.h"
+#include "engine/exec/record_copy.h"
 #include "engine/exec/store_call.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/translate/expression_translator.h"
@@ -316,104 +317,103 @@ Result<std::vector<int>> MapSelectFields(const catalog::Table& table, const ast:
   return MapListedFields(table, names);
 }
 
-// Whether the values of `field` go into `column` of the target as they are:
-// the field is a column of a table in the target's own file, of the same
-// type, and a text or binary one no longer than the target takes; jet_store
-// would give each value back unchanged. A required field (Null refused), a
-// BIT (Null stored as False), a COUNTER and a DECIMAL go through jet_store.
-bool StoresAsItIs(const ResultField& field, const DataTarget& target,
-                  const catalog::Column& column) {
-  const catalog::Column* source = field.storedColumn;
-  if (source == nullptr || field.storedSchema != target.schema || column.counter ||
-      source->type != column.type || IsRequired(*target.table, column)) {
-    return false;
+// The SQL that numbers the new records base, base + increment, ... in the
+// order SQLite makes them, base being the table's next number.
+std::string NumberingSql(const catalog::Table& table, TranslationContext& context) {
+  const std::string base =
+      context.AddParameter(Value::Double(static_cast<double>(table.nextCounter)));
+  return table.counterIncrement == 1 ? "CAST(" + base + " - 1 + row_number() OVER () AS INTEGER)"
+                                     : "CAST(" + base + " + (row_number() OVER () - 1) * " +
+                                           std::to_string(table.counterIncrement) + " AS INTEGER)";
+}
+
+// The value stored into `column` for a field that the SELECT leaves out.
+Result<std::string> LeftOutValueSql(catalog::Table& table, const catalog::Column& column,
+                                    CounterUse& counter, TranslationContext& context) {
+  if (!column.defaultValue.empty()) return DefaultStoreSql(table, column, context);
+  if (column.counter) {
+    counter.numbered = true;
+    return NumberingSql(table, context);
   }
-  switch (column.type) {
-    case JetType::jetByte:
-    case JetType::jetShort:
-    case JetType::jetLong:
-    case JetType::jetCurrency:
-    case JetType::jetSingle:
-    case JetType::jetDouble:
-    case JetType::jetDateTime:
-    case JetType::jetMemo:
-    case JetType::jetLongBinary:
-    case JetType::jetGuid:
-      return true;
-    case JetType::jetText:
-    case JetType::jetBinary:
-      return source->size > 0 && source->size <= column.size;
-    default:
-      return false;
+  if (column.type == JetType::jetBit) return std::string("0");
+  if (IsRequired(table, column)) {
+    return StoreCall("NULL", JetType::jetNull, column, true, FieldParameter(context, column));
   }
+  return std::string("NULL");
+}
+
+// The value stored into `column` for `field` of the SELECT, read from the
+// SELECT's rows under kRowsAlias. A COUNTER takes the field's number, or the
+// next one where the field is Null.
+std::string GivenValueSql(const catalog::Table& table, const catalog::Column& column,
+                          const ResultField& field, bool asItIs, CounterUse& counter,
+                          TranslationContext& context) {
+  std::string value = std::string(kRowsAlias) + "." + QuoteIdentifier(field.sqlName);
+  if (column.counter) counter.given = true;
+  if (asItIs) return value;
+  std::string kind;
+  if (!field.kindSqlName.empty()) {
+    kind = std::string(kRowsAlias) + "." + QuoteIdentifier(field.kindSqlName);
+  }
+  std::string call =
+      StoreCall(value, field.type, column, !column.counter && IsRequired(table, column),
+                FieldParameter(context, column), kind);
+  if (column.counter) {
+    counter.numbered = true;
+    call.insert(0, "coalesce(").append(", ").append(NumberingSql(table, context)).append(")");
+  }
+  return call;
+}
+
+// INSERT ... SELECT ... FROM (the translated query) AS insert_rows, each
+// field converted as it is stored, unless it goes in as it is.
+Result<std::string> InsertSelectSql(DataTarget& target, const ast::Query& select,
+                                    const translate::TranslatedQuery& query,
+                                    const std::vector<int>& valueOf, CounterUse& counter,
+                                    TranslationContext& context) {
+  catalog::Table& table = *target.table;
+  const bool outerJoined = HasOuterJoin(select);
+  counter.numberedFrom = table.nextCounter;
+  std::string items;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    const catalog::Column& column = table.columns[i];
+    if (i > 0) items += ", ";
+    const int given = valueOf[i];
+    if (given == kNotGiven) {
+      auto value = LeftOutValueSql(table, column, counter, context);
+      if (!value.ok()) return value.status();
+      items += *value;
+      continue;
+    }
+    const ResultField& field = query.fields[static_cast<std::size_t>(given)];
+    items += GivenValueSql(table, column, field, StoresAsItIs(field, target, column, outerJoined),
+                           counter, context);
+  }
+  return InsertHead(target) + "SELECT " + items + " FROM (" + query.sql + ") AS " + kRowsAlias;
 }
 
 Result<std::int64_t> InsertSelect(const Session& session, DataTarget& target,
                                   const ast::Insert& insert, const Scope* parameters,
                                   TranslationContext& context) {
-  catalog::Table& table = *target.table;
   auto query = TranslateQuery(*insert.select, parameters, context);
   if (!query.ok()) return query.status();
-  auto valueOf = MapSelectFields(table, insert, query->fields);
+  auto valueOf = MapSelectFields(*target.table, insert, query->fields);
   if (!valueOf.ok()) return valueOf.status();
-  // New records are numbered base, base + increment, ... in the order SQLite
-  // makes them; a SELECT field stored into the COUNTER gives its own number
-  // instead.
   CounterUse counter;
-  std::string numbered;
-  if (table.CounterColumn() != nullptr) {
-    counter.numbered = true;
-    counter.numberedFrom = table.nextCounter;
-    const std::string base =
-        context.AddParameter(Value::Double(static_cast<double>(table.nextCounter)));
-    numbered = table.counterIncrement == 1
-                   ? "CAST(" + base + " - 1 + row_number() OVER () AS INTEGER)"
-                   : "CAST(" + base + " + (row_number() OVER () - 1) * " +
-                         std::to_string(table.counterIncrement) + " AS INTEGER)";
+  std::string sql;
+  if (const catalog::Table* copied = CopiedTable(*insert.select, query->fields, *valueOf, target)) {
+    auto copy = RecordCopySql(session.connection, target, *copied, query->fields[0].storedSchema);
+    if (!copy.ok()) return copy.status();
+    sql = std::move(copy).value();
   }
-  std::string items;
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    const catalog::Column& column = table.columns[i];
-    if (i > 0) items += ", ";
-    int given = (*valueOf)[i];
-    if (given == kNotGiven) {
-      if (!column.defaultValue.empty()) {
-        auto store = DefaultStoreSql(table, column, context);
-        if (!store.ok()) return store.status();
-        items += *store;
-      } else if (column.counter) {
-        items += numbered;
-      } else if (column.type == JetType::jetBit) {
-        items += "0";
-      } else if (IsRequired(table, column)) {
-        items += StoreCall("NULL", JetType::jetNull, column, true, FieldParameter(context, column));
-      } else {
-        items += "NULL";
-      }
-      continue;
-    }
-    const ResultField& field = query->fields[static_cast<std::size_t>(given)];
-    std::string value = std::string(kRowsAlias) + "." + QuoteIdentifier(field.sqlName);
-    if (StoresAsItIs(field, target, column)) {
-      items += value;
-      continue;
-    }
-    std::string kind;
-    if (!field.kindSqlName.empty()) {
-      kind = std::string(kRowsAlias) + "." + QuoteIdentifier(field.kindSqlName);
-    }
-    std::string call =
-        StoreCall(value, field.type, column, !column.counter && IsRequired(table, column),
-                  FieldParameter(context, column), kind);
-    if (column.counter) {
-      counter.given = true;
-      call.insert(0, "coalesce(").append(", ").append(numbered).append(")");
-    }
-    items += call;
+  // The copied records keep the numbers of their COUNTER.
+  counter.given = !sql.empty() && target.table->CounterColumn() != nullptr;
+  if (sql.empty()) {
+    auto general = InsertSelectSql(target, *insert.select, *query, *valueOf, counter, context);
+    if (!general.ok()) return general.status();
+    sql = context.WithCommonTables(*general);
   }
-  std::string sql =
-      InsertHead(target) + "SELECT " + items + " FROM (" + query->sql + ") AS " + kRowsAlias;
-  auto statement = session.connection.Prepare(context.WithCommonTables(sql));
+  auto statement = session.connection.Prepare(sql);
   if (!statement.ok()) return statement.status();
   BindValues(statement->get(), context.parameters());
   return StepInsert(session, target, *statement, counter);

@@ -232,6 +232,7 @@ Result<TranslatedQuery> SelectTranslator::Translate(const std::vector<ast::Order
     if (const catalog::Column* stored = StoredColumnOf(items_[i])) {
       field.storedColumn = stored;
       field.storedSchema = items_[i].source->schema;
+      field.storedTable = items_[i].source->table;
     }
     query.fields.push_back(std::move(field));
   }
@@ -685,6 +686,7 @@ Result<TranslatedQuery> TranslateUnion(const ast::Query& query, const Scope* par
     // SELECT of the union.
     field.column = nullptr;
     field.storedColumn = nullptr;
+    field.storedTable = nullptr;
     field.storedSchema.clear();
     field.kindSqlName = field.type == JetType::jetVariant ? KindColumnName(f) : "";
   }

@@ -33,10 +33,11 @@ struct ResultField {
   // of one): its values list with that many decimals. -1: their own.
   int scale = -1;
   // A field that is a column of a table, its values as the table stores
-  // them: that column, and the SQLite schema of its table ("main" or an
-  // attached file's). nullptr for any other field.
+  // them: that column, its table, and the SQLite schema of its table ("main"
+  // or an attached file's). nullptr for any other field.
   const catalog::Column* storedColumn = nullptr;
   std::string storedSchema;
+  const catalog::Table* storedTable = nullptr;
 };
 
 struct TranslatedQuery {
