@@ -176,6 +176,32 @@ TEST(DatabaseFileTest, ADamagedPageIsReportedAsDamage) {
       << opened.status().description();
 }
 
+// A table rebuilt past the engine with its fields in another order: an
+// INSERT ... SELECT of every field still stores each by name.
+TEST(DatabaseFileTest, ACopyIntoATableRebuiltInAnotherOrderStoresEachFieldByName) {
+  TempFolder folder;
+  std::string path = MakeDatabase(folder, "reordered.mdb");
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    for (const char* sql : {"CREATE TABLE a (x LONG, y LONG)", "CREATE TABLE b (x LONG, y LONG)",
+                            "INSERT INTO a VALUES (1, 2)"}) {
+      ASSERT_TRUE((*opened)->Execute(sql).ok()) << sql;
+    }
+  }
+  RawExec(path,
+          "CREATE TABLE tmp (\"y\" INTEGER, \"x\" INTEGER) STRICT; DROP TABLE b; "
+          "ALTER TABLE tmp RENAME TO b");
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    auto copied = (*opened)->Execute("INSERT INTO b SELECT * FROM a");
+    ASSERT_TRUE(copied.ok()) << copied.status().description();
+    EXPECT_EQ(*copied, 1);
+  }
+  EXPECT_EQ(kelvra_test::SqliteRows(path, "SELECT x, y FROM b"), "1|2\n");
+}
+
 TEST(DatabaseFileTest, AFileLockedByAnotherWriterIsReportedAsLocked) {
   TempFolder folder;
   std::string path = MakeDatabase(folder, "locked.mdb");
