@@ -7,7 +7,8 @@
 // to one cached prepared statement per table and field list; other values
 // are translated and converted by jet_store as SQLite computes them. A
 // SELECT's fields go to the target fields of the same name when no field
-// list is given.
+// list is given; the fields stored alike in both tables go in as they are,
+// and a SELECT of one table's records as SQLite copies them (record_copy.h).
 #pragma once
 
 #include <cstdint>

@@ -40,7 +40,6 @@ Result<bool> HoldsFieldsInOrder(sqlite::Connection& connection, const std::strin
   std::size_t count = 0;
   while (columns->Step()) {
     if (count == table.columns.size() || columns->Text(0) != table.columns[count].sqliteName) {
-      columns->Reset();
       return false;
     }
     ++count;
