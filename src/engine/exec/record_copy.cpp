@@ -1,5 +1,7 @@
 #include "engine/exec/record_copy.h"
 
+#include <sqlite3.h>
+
 #include "engine/sqlite/quote_identifier.h"
 
 namespace engine::exec {
@@ -31,21 +33,18 @@ bool IsPlainTableSelect(const ast::Query& query) {
 }
 
 // Whether the SQLite table of `table` in `schema` has exactly the table's
-// fields, in the catalog's order.
+// fields, in the catalog's order. Read from the result columns of a SELECT *
+// that is prepared once and never run.
 Result<bool> HoldsFieldsInOrder(sqlite::Connection& connection, const std::string& schema,
                                 const catalog::Table& table) {
-  auto columns = connection.Prepare("SELECT name FROM pragma_table_xinfo(?1, ?2)");
-  if (!columns.ok()) return columns.status();
-  columns->Bind(1, table.sqliteName).Bind(2, schema);
-  std::size_t count = 0;
-  while (columns->Step()) {
-    if (count == table.columns.size() || columns->Text(0) != table.columns[count].sqliteName) {
-      return false;
-    }
-    ++count;
+  auto all = connection.Prepare("SELECT * FROM " + QuoteQualified(schema, table.sqliteName));
+  if (!all.ok()) return all.status();
+  if (all->ColumnCount() != static_cast<int>(table.columns.size())) return false;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    const char* name = sqlite3_column_name(all->get(), static_cast<int>(i));
+    if (name == nullptr || table.columns[i].sqliteName != name) return false;
   }
-  if (!columns->stepStatus().ok()) return columns->stepStatus();
-  return count == table.columns.size();
+  return true;
 }
 
 }  // namespace
