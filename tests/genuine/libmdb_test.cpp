@@ -6,31 +6,23 @@
 
 #include <string>
 
+#include "support/test_data.h"
+
 namespace {
 
 using engine::StatusCode;
 using engine::genuine::LibMdb;
 
-TEST(LibMdb, TheSystemLibraryGivesEveryFunction) {
+// Loaded once, and its functions work through the table.
+TEST(LibMdb, TheSystemLibraryIsLoadedOnceAndReadsAFile) {
   auto lib = LibMdb::System();
   ASSERT_TRUE(lib.ok()) << lib.status().description();
-  const LibMdb& mdb = **lib;
-  const void* functions[] = {
-      reinterpret_cast<const void*>(mdb.open),
-      reinterpret_cast<const void*>(mdb.close),
-      reinterpret_cast<const void*>(mdb.readPage),
-      reinterpret_cast<const void*>(mdb.readAltPage),
-      reinterpret_cast<const void*>(mdb.getInt16),
-      reinterpret_cast<const void*>(mdb.findPageRow),
-      reinterpret_cast<const void*>(mdb.findRow),
-      reinterpret_cast<const void*>(mdb.readTable),
-      reinterpret_cast<const void*>(mdb.readColumns),
-      reinterpret_cast<const void*>(mdb.freeTableDef),
-      reinterpret_cast<const void*>(mdb.crackRow),
-      reinterpret_cast<const void*>(mdb.mapFindNext),
-  };
-  for (const void* function : functions) EXPECT_NE(function, nullptr);
-  EXPECT_EQ(LibMdb::System().value(), *lib);  // loaded once
+  EXPECT_EQ(LibMdb::System().value(), *lib);
+  const std::string sample = kelvra_test::GenuineSample("compIndexTestV2000.mdb").string();
+  MdbHandle* mdb = (*lib)->open(sample.c_str(), MDB_NOFLAGS);
+  ASSERT_NE(mdb, nullptr);
+  EXPECT_EQ((*lib)->readPage(mdb, 1), 4096);  // a Jet 4 page
+  (*lib)->close(mdb);
 }
 
 TEST(LibMdb, AMissingLibraryOrFunctionIsDescribed) {
