@@ -230,10 +230,20 @@ Status Database::NoteCatalogCurrent() {
 }
 
 // The catalog and the rules that enforce it (exec/table_rules.h), which
-// live on this connection.
+// live on this connection. Outside a statement's transaction the catalog is
+// read in one transaction of its own: all of it from one state of the file,
+// whatever another process commits meanwhile, and with one read lock rather
+// than one per catalog table. Its commit keeps the rules, which are made in
+// the connection's temporary schema.
 Status Database::ReadCatalogNow() {
-  ENGINE_RETURN_IF_ERROR(NoteCatalogCurrent());
-  return exec::ReloadSchema(session());
+  const bool own = !connection_->InTransaction();
+  if (own) ENGINE_RETURN_IF_ERROR(connection_->Exec("BEGIN DEFERRED", "reading the catalog"));
+  Status read = NoteCatalogCurrent();
+  if (read.ok()) read = exec::ReloadSchema(session());
+  if (!own) return read;
+  if (read.ok()) return connection_->Commit();
+  connection_->Rollback();
+  return read;
 }
 
 Status Database::Refresh() {

@@ -38,7 +38,7 @@ bool LineReader::Refill() {
   if (atEnd_ || fd_ < 0) return false;
   ssize_t got = 0;
   do {
-    got = ::read(fd_, chunk_.data(), chunk_.size());
+    got = ::read(fd_, chunk_.get(), kChunkBytes);
   } while (got < 0 && errno == EINTR);
   position_ = 0;
   filled_ = got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -55,7 +55,7 @@ bool LineReader::ReadLine(std::string& line) {
   bool readAny = false;
   while (position_ < filled_ || Refill()) {
     readAny = true;
-    const char* start = chunk_.data() + position_;
+    const char* start = chunk_.get() + position_;
     std::size_t available = filled_ - position_;
     const void* newline = std::memchr(start, '\n', available);
     if (newline == nullptr) {

@@ -8,9 +8,10 @@
 // run as it writes.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The script name that stands for standard input.
 inline constexpr std::string_view kStandardInputName = "-";
@@ -36,7 +37,10 @@ class LineReader {
 
   int fd_ = -1;
   bool ownsFd_ = false;  // standard input stays open
-  std::vector<char> chunk_ = std::vector<char>(1 << 16);
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+  // Not cleared: only what read() filled is ever looked at, so a short
+  // script never touches most of its pages.
+  std::unique_ptr<char[]> chunk_ = std::make_unique_for_overwrite<char[]>(kChunkBytes);
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool atEnd_ = false;

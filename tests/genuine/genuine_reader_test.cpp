@@ -380,6 +380,28 @@ TEST(GenuineProcess, OneChildServesEveryRequestAndKeepsItsState) {
   EXPECT_EQ(counting.process().child(), child);
 }
 
+// The page walker's library (and glib and PCRE2 under it) is loaded only in
+// the reading process: the caller, having read a whole table, maps none of it.
+TEST(GenuineProcess, OnlyTheChildLoadsThePageWalker) {
+  auto reader = OpenOk(GenuineSample("compIndexTestV2000.mdb"));
+  ASSERT_TRUE(reader);
+  ASSERT_FALSE(reader->schema().tables.empty());
+  std::size_t rows = 0;
+  EXPECT_TRUE(reader
+                  ->ForEachRow(reader->schema().tables.front(),
+                               [&rows](const Row&) {
+                                 ++rows;
+                                 return Status::Ok();
+                               })
+                  .ok());
+  EXPECT_GT(rows, 0u);
+  const std::string maps = kelvra_test::ReadBytes("/proc/self/maps");
+  ASSERT_NE(maps.find("libc.so.6"), std::string::npos);  // the maps name libraries
+  for (const char* library : {"libmdb", "libglib", "libpcre2"}) {
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
+  }
+}
+
 TEST(GenuineProcess, ANewChildFollowsOneThatCrashedOrWasKilledOrCutShort) {
   {
     SCOPED_TRACE("crashed on a request");

@@ -305,15 +305,10 @@ Status ReadProperties(Connection& connection, Catalog& catalog, std::string_view
 Status ReadColumns(Connection& connection, std::map<std::int64_t, Table>& tables,
                    std::string_view schema, std::int64_t version) {
   // Version 1 kept no DECIMAL precision and scale, and its CURRENCY fields
-  // as REAL amounts; only version 3 on keeps defaults.
+  // as REAL amounts (the upgrade to version 2 adds the fields and raises the
+  // version in one transaction); only version 3 on keeps defaults.
   const char* defaults = version >= 3 ? "\"DefaultValue\"" : "NULL";
-  auto parts = CatalogStatement(
-      connection,
-      "SELECT count(*) FROM pragma_table_info('MSysColumns', ?1) WHERE name = 'Precision'", schema);
-  if (!parts.ok()) return parts.status();
-  parts->Bind(1, schema);
-  const bool decimalParts = parts->Step() && parts->Integer(0) > 0;
-  ENGINE_RETURN_IF_ERROR(parts->stepStatus());
+  const bool decimalParts = version >= 2;
   auto select = CatalogStatement(
       connection,
       std::string("SELECT \"TableId\", \"Name\", \"SqliteName\", \"Type\", \"Size\", "

@@ -267,7 +267,8 @@ int KindRank(sqlite3_value* v) {
   }
 }
 
-int CompareValues(const FunctionArgs& args, sqlite3_value* a, sqlite3_value* b) {
+// nullopt after reporting that the collator cannot be opened.
+std::optional<int> CompareValues(const FunctionArgs& args, sqlite3_value* a, sqlite3_value* b) {
   int ra = KindRank(a);
   int rb = KindRank(b);
   if (ra != rb) return ra < rb ? -1 : 1;
@@ -286,7 +287,11 @@ int CompareValues(const FunctionArgs& args, sqlite3_value* a, sqlite3_value* b) 
     return std::string_view(static_cast<const char*>(data),
                             static_cast<std::size_t>(sqlite3_value_bytes(v)));
   };
-  if (ra == 1) return args.state().collator->Compare(text(a), text(b));
+  if (ra == 1) {
+    const GeneralCollator* collator = args.Collator();
+    if (collator == nullptr) return std::nullopt;
+    return collator->Compare(text(a), text(b));
+  }
   int na = sqlite3_value_bytes(a);
   int nb = sqlite3_value_bytes(b);
   int order = std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b),
@@ -310,10 +315,11 @@ void ExtremeStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
   auto* state = StateOf<ExtremeState>(context, true);
   if (state == nullptr) return sqlite3_result_error_nomem(context);
   if (state->best != nullptr) {
-    const std::optional<int> across =
+    std::optional<int> order =
         CompareAcrossKinds(args.raw(0), KindOfRow(argc, argv), state->best, state->kind);
-    int order = across ? *across : CompareValues(args, args.raw(0), state->best);
-    if (sign > 0 ? order <= 0 : order >= 0) return;
+    if (!order) order = CompareValues(args, args.raw(0), state->best);
+    if (!order) return;  // reported
+    if (sign > 0 ? *order <= 0 : *order >= 0) return;
   }
   Keep(context, state, argc, argv);
 }

@@ -177,6 +177,16 @@ void FunctionArgs::Overflow() const {
   FailWith(message);
 }
 
+const GeneralCollator* FunctionArgs::Collator() const {
+  if (const GeneralCollator* opened = state().opened()) return opened;  // every call but the first
+  auto collator = state().Collator();
+  if (!collator.ok()) {
+    FailWith(collator.status().description());
+    return nullptr;
+  }
+  return collator.value();
+}
+
 void FunctionArgs::FailWith(std::string_view description) const {
   sqlite3_result_error(context_, description.data(), static_cast<int>(description.size()));
 }

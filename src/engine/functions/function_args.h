@@ -42,6 +42,9 @@ class FunctionArgs {
   sqlite3_context* context() const { return context_; }
   std::string_view name() const { return binding_->jetName; }
   FunctionState& state() const { return *binding_->state; }
+  // The connection's collator, opened on first use; nullptr after reporting
+  // on the context why it cannot be opened.
+  const GeneralCollator* Collator() const;
 
   // The argument as a typed value (its static type, or its storage class); a
   // DECIMAL with its field's scale when the call carries one.

@@ -206,10 +206,11 @@ void Like(sqlite3_context* context, int argc, sqlite3_value** argv) {
   if (const auto* cached = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, 1))) {
     return sqlite3_result_int(context, cached->Matches(value) ? -1 : 0);
   }
+  const GeneralCollator* collator = args.Collator();
+  if (collator == nullptr) return;
   std::string error;
   std::string patternText = args.Text(1);
-  std::optional<LikePattern> compiled =
-      LikePattern::Compile(patternText, *args.state().collator, &error);
+  std::optional<LikePattern> compiled = LikePattern::Compile(patternText, *collator, &error);
   if (!compiled) {
     return args.FailWith("Invalid pattern " + Quoted(patternText) + " in LIKE: " + error + ".");
   }

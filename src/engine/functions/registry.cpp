@@ -16,8 +16,9 @@ namespace {
 
 using StateHolder = std::shared_ptr<FunctionState>;
 
+// Registered only once the collator is open (CollationNeeded).
 int CompareGeneral(void* holder, int lengthA, const void* a, int lengthB, const void* b) {
-  const GeneralCollator& collator = *(*static_cast<StateHolder*>(holder))->collator;
+  const GeneralCollator& collator = *(*static_cast<StateHolder*>(holder))->opened();
   return collator.Compare(
       std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(lengthA)),
       std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lengthB)));
@@ -72,6 +73,17 @@ Status RegisterCollation(sqlite3* db, const StateHolder& state) {
   return Status::Ok();
 }
 
+// SQLite asks for a collation it does not know while it prepares a statement
+// that uses it: the General order is registered then, with its collator
+// opened. When the collator cannot be opened the collation stays unknown,
+// and the statement fails to prepare.
+void CollationNeeded(void* state, sqlite3* db, int, const char* name) {
+  if (sqlite3_stricmp(name, kGeneralCollation) != 0) return;
+  auto& shared = *static_cast<FunctionState*>(state);
+  if (!shared.Collator().ok()) return;
+  (void)RegisterCollation(db, shared.shared_from_this());
+}
+
 // Registers one implementation for `argCount` SQLite arguments (-1: any).
 Status RegisterOne(sqlite3* db, const FunctionImpl& impl, const StateHolder& state,
                    std::string_view jetName, bool withTypes, bool isOperator, int argCount) {
@@ -124,12 +136,7 @@ Status RegisterTableFunction(sqlite3* db, const FunctionInfo& info, const StateH
 }  // namespace
 
 Status RegisterFunctions(sqlite3* db) {
-  Result<std::unique_ptr<GeneralCollator>> collator = GeneralCollator::Open();
-  if (!collator.ok()) return collator.status();
   auto state = std::make_shared<FunctionState>();
-  state->collator = std::move(collator.value());
-
-  ENGINE_RETURN_IF_ERROR(RegisterCollation(db, state));
   for (auto group : {OperatorFunctions(), DecimalForms()}) {
     for (const FunctionImpl& impl : group) {
       ENGINE_RETURN_IF_ERROR(RegisterOne(db, impl, state, impl.operatorName, impl.operatorWithTypes,
@@ -147,6 +154,9 @@ Status RegisterFunctions(sqlite3* db) {
       ENGINE_RETURN_IF_ERROR(RegisterTableFunction(db, info, state, companion));
     }
   }
+  // Last: the functions registered above keep the state alive as long as
+  // the connection, which SQLite's request for the collation needs.
+  sqlite3_collation_needed(db, state.get(), CollationNeeded);
   return Status::Ok();
 }
 

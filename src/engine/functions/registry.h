@@ -2,7 +2,9 @@
 // helpers (internal_functions.h) and the text collation on a SQLite
 // connection. Called for every connection the engine opens, before any
 // statement is prepared on it: registering later would expire the
-// connection's prepared statements.
+// connection's prepared statements. The collation is registered when the
+// first statement that needs it is prepared (SQLite asks for it), so that
+// ICU's collation is opened only then (function_state.h).
 #pragma once
 
 #include <sqlite3.h>

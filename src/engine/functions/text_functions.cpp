@@ -339,7 +339,9 @@ void StrComp(sqlite3_context* context, int argc, sqlite3_value** argv) {
     std::u32string cb = CodePoints(b);
     order = ca.compare(cb);
   } else {
-    order = args.state().collator->Compare(a, b);
+    const GeneralCollator* collator = args.Collator();
+    if (collator == nullptr) return;
+    order = collator->Compare(a, b);
   }
   sqlite3_result_int(context, (order > 0) - (order < 0));
 }

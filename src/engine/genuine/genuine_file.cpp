@@ -56,18 +56,23 @@ Result<std::unique_ptr<GenuineFile>> GenuineFile::Open(const std::string& path,
   } else {
     text = TextDecoder::ForUnicode();
   }
-  MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+  auto lib = LibMdb::System();
+  if (!lib.ok()) {
+    return Status::File("The genuine file " + QuotedPath(path) +
+                        " cannot be read: " + lib.status().description());
+  }
+  MdbHandle* mdb = (*lib)->open(path.c_str(), MDB_NOFLAGS);
   if (mdb == nullptr) {
     return Status::File("The genuine file " + QuotedPath(path) + " cannot be opened.");
   }
-  return std::unique_ptr<GenuineFile>(new GenuineFile(mdb, header, std::move(text)));
+  return std::unique_ptr<GenuineFile>(new GenuineFile(**lib, mdb, header, std::move(text)));
 }
 
-GenuineFile::~GenuineFile() { mdb_close(mdb_); }
+GenuineFile::~GenuineFile() { lib_.close(mdb_); }
 
 bool GenuineFile::ReadPage(std::uint32_t page, std::vector<std::uint8_t>& bytes) {
   if (page >= header_.pageCount) return false;
-  if (mdb_read_alt_pg(mdb_, page) != header_.pageSize) return false;
+  if (lib_.readAltPage(mdb_, page) != header_.pageSize) return false;
   bytes.assign(mdb_->alt_pg_buf, mdb_->alt_pg_buf + header_.pageSize);
   return true;
 }
@@ -91,7 +96,7 @@ Result<std::vector<std::uint8_t>> GenuineFile::ReadLongValue(const std::uint8_t*
     void* buffer = nullptr;
     int offset = 0;
     std::size_t length = 0;
-    if (mdb_find_pg_row(mdb_, static_cast<int>(next), &buffer, &offset, &length) != 0) {
+    if (lib_.findPageRow(mdb_, static_cast<int>(next), &buffer, &offset, &length) != 0) {
       return Status::File("a long value's row cannot be found");
     }
     const auto* row = static_cast<const std::uint8_t*>(buffer) + offset;
@@ -132,8 +137,8 @@ Result<std::unique_ptr<TableReader>> TableReader::Open(
   entry.mdb = file.handle();
   entry.object_type = MDB_TABLE;
   entry.table_pg = page;
-  reader->table_ = mdb_read_table(&entry);
-  if (reader->table_ == nullptr || mdb_read_columns(reader->table_) == nullptr) {
+  reader->table_ = file.lib().readTable(&entry);
+  if (reader->table_ == nullptr || file.lib().readColumns(reader->table_) == nullptr) {
     return reader->Damaged("its table definition cannot be read");
   }
   const auto& columns = reader->definition_.columns;
@@ -156,7 +161,7 @@ void TableReader::ReadOnly(const std::vector<std::string>& names) {
 }
 
 TableReader::~TableReader() {
-  if (table_ != nullptr) mdb_free_tabledef(table_);
+  if (table_ != nullptr) file_.lib().freeTableDef(table_);
 }
 
 Status TableReader::Damaged(const std::string& what) const {
@@ -171,15 +176,16 @@ Status TableReader::ForEachRow(const std::function<Status(const Row&)>& sink) {
   if (table_->map_sz < 1 || table_->usage_map[0] > 1) return Damaged("its page map is damaged");
   std::uint32_t last = 0;
   for (;;) {
-    const gint32 next =
-        mdb_map_find_next(mdb, table_->usage_map, static_cast<unsigned int>(table_->map_sz), last);
+    const gint32 next = file_.lib().mapFindNext(mdb, table_->usage_map,
+                                                static_cast<unsigned int>(table_->map_sz), last);
     if (next == 0) break;
     const auto page = static_cast<std::uint32_t>(next);
     if (next < 0 || page <= last || page >= file_.header().pageCount) {
       return Damaged("its page map is damaged");
     }
     last = page;
-    if (mdb_read_pg(mdb, page) != file_.header().pageSize) return Damaged("a page cannot be read");
+    if (file_.lib().readPage(mdb, page) != file_.header().pageSize)
+      return Damaged("a page cannot be read");
     // A page of the map that is no data page of this table holds none of its rows.
     if (mdb->pg_buf[0] != MDB_PAGE_DATA ||
         LittleEndian(mdb->pg_buf + 4, 4) != static_cast<std::uint32_t>(entry_.table_pg)) {
@@ -194,16 +200,16 @@ Status TableReader::ReadRowsOfPage(const std::function<Status(const Row&)>& sink
   MdbHandle* mdb = file_.handle();
   const int slotsAt = mdb->fmt->row_count_offset;
   const int pageSize = file_.header().pageSize;
-  const int rows = mdb_get_int16(mdb->pg_buf, slotsAt);
+  const int rows = file_.lib().getInt16(mdb->pg_buf, slotsAt);
   if (rows < 0 || slotsAt + 2 + rows * 2 > pageSize)
     return Damaged("a data page holds too many rows");
   Row row;
   for (int slot = 0; slot < rows; ++slot) {
-    const int raw = mdb_get_int16(mdb->pg_buf, slotsAt + 2 + slot * 2);
+    const int raw = file_.lib().getInt16(mdb->pg_buf, slotsAt + 2 + slot * 2);
     if ((raw & kDeletedOrPointer) != 0) continue;
     int start = 0;
     std::size_t size = 0;
-    if (mdb_find_row(mdb, slot, &start, &size) != 0) {
+    if (file_.lib().findRow(mdb, slot, &start, &size) != 0) {
       return Damaged("a row lies outside its page");
     }
     start &= kRowOffsetMask;
@@ -219,7 +225,7 @@ Status TableReader::DecodeRow(int start, std::size_t size, Row& row) {
   const auto count = static_cast<std::size_t>(table_->num_cols);
   fields_.resize(count);
   std::vector<MdbField>& fields = fields_;
-  const int stored = mdb_crack_row(table_, start, size, fields.data());
+  const int stored = file_.lib().crackRow(table_, start, size, fields.data());
   if (stored < 0) return Damaged("a row cannot be split into its fields");
   const auto* page = static_cast<const std::uint8_t*>(mdb->pg_buf);
   const auto rowEnd = static_cast<std::size_t>(start) + size;

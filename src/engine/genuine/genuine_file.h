@@ -40,6 +40,8 @@ class GenuineFile {
   bool jet3() const { return header_.version == FileVersion::jet3; }
   const TextDecoder& text() const { return *text_; }
   MdbHandle* handle() const { return mdb_; }
+  // The page walker's functions, for calls on handle().
+  const LibMdb& lib() const { return lib_; }
 
   // A copy of page `page`; false when it lies outside the file.
   bool ReadPage(std::uint32_t page, std::vector<std::uint8_t>& bytes);
@@ -48,9 +50,11 @@ class GenuineFile {
   Result<std::vector<std::uint8_t>> ReadLongValue(const std::uint8_t* field, std::size_t size);
 
  private:
-  GenuineFile(MdbHandle* mdb, const FileHeader& header, std::unique_ptr<TextDecoder> text)
-      : mdb_(mdb), header_(header), text_(std::move(text)) {}
+  GenuineFile(const LibMdb& lib, MdbHandle* mdb, const FileHeader& header,
+              std::unique_ptr<TextDecoder> text)
+      : lib_(lib), mdb_(mdb), header_(header), text_(std::move(text)) {}
 
+  const LibMdb& lib_;
   MdbHandle* mdb_;
   FileHeader header_;
   std::unique_ptr<TextDecoder> text_;

@@ -32,6 +32,38 @@ TEST_F(CollationTest, OrdersCaseInsensitivelyAccentsNextToTheirLetters) {
             "'10', '9', 'a b', 'a-b', 'ab', 'apple', 'd', 'E', 'é', 'f', 'Zebra'");
 }
 
+// The collation (and ICU's collator behind it) is registered by the first
+// statement that compares text with it, whatever its spelling, and serves
+// every later one; statements and functions that compare no text leave it
+// unregistered.
+TEST_F(CollationTest, IsRegisteredByTheFirstStatementThatNeedsIt) {
+  const std::string registered =
+      "SELECT count(*) FROM pragma_collation_list WHERE name = 'JETGENERAL'";
+  Exec("CREATE TABLE t (n INTEGER, s TEXT)");
+  Exec("INSERT INTO t VALUES (1, 'b'), (2, 'A')");
+  EXPECT_EQ(Eval("SELECT jet_left(s, 1, 9, 4) FROM t WHERE n = 2"), "'A'");
+  EXPECT_EQ(Eval(registered), "0");
+  EXPECT_EQ(Column("SELECT s FROM t ORDER BY s COLLATE jetgeneral"), "'A', 'b'");
+  EXPECT_EQ(Eval(registered), "1");
+  EXPECT_EQ(Eval("SELECT 'a' = 'A' COLLATE JETGENERAL"), "1");
+}
+
+// Each function that compares text opens the collator itself when it is the
+// first to need it on its connection (a new one for each case).
+class CollationFirstUse : public SqlFixture, public ::testing::WithParamInterface<ExprCase> {};
+
+TEST_P(CollationFirstUse, FunctionsThatCompareTextOpenTheCollator) {
+  EXPECT_EQ(Eval(std::string("SELECT ") + GetParam().expression), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFunction, CollationFirstUse,
+    ::testing::Values(ExprCase{"jet_strcomp('a', 'B', 9, 9)", "-1"},
+                      ExprCase{"jet_like('Émile', '[é-f]*')", "-1"},
+                      ExprCase{"jet_max(s, 9) FROM (SELECT 'b' AS s UNION ALL SELECT 'C')", "'C'"},
+                      ExprCase{"jet_min(s, 9) FROM (SELECT 'b' AS s UNION ALL SELECT 'C')",
+                               "'b'"}));
+
 TEST_F(CollationTest, UniqueIndexTreatsCaseAsTheSame) {
   Exec("CREATE TABLE u (s TEXT COLLATE JETGENERAL UNIQUE)");
   Exec("INSERT INTO u VALUES ('Müller')");
