@@ -75,7 +75,7 @@ Status SqliteCursor::MoveNext() {
         type = TypeOfCode(code);
         if (scale < 0) scale = ScaleOfCode(code);
       }
-      row_[i] = ReadColumn(statement_.get(), static_cast<int>(i), type);
+      ReadColumnInto(statement_.get(), static_cast<int>(i), type, row_[i]);
       if (scale >= 0) row_[i] = WithDecimalScale(std::move(row_[i]), scale);
     }
     return Status::Ok();
