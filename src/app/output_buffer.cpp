@@ -48,8 +48,3 @@ void OutputBuffer::WriteOut(std::string_view text) {
   }
   used_ = 0;
 }
-
-OutputBuffer& StandardOutput() {
-  static OutputBuffer output(STDOUT_FILENO);
-  return output;
-}

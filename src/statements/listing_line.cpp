@@ -52,18 +52,11 @@ void ListingLine::Grow(std::size_t needed) {
   storage_.resize(std::max(needed, 2 * storage_.size()));
 }
 
-void ListingLine::ShowNulBytes() {
-  if (std::memchr(storage_.data(), '\0', size_) == nullptr) return;
+void ListingLine::ReplaceNulBytes() {
   std::string shown(View());
   for (std::size_t at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at + 2)) {
     shown.replace(at, 1, "\\0");
   }
   Clear();
   Append(shown);
-}
-
-const char* ListingLine::Text() {
-  Reserve(0);
-  storage_[size_] = '\0';
-  return storage_.data();
 }
