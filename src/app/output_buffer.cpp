@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-void OutputBuffer::Append(std::string_view text) {
+[[gnu::hot]] void OutputBuffer::Append(std::string_view text) {
   if (text.size() <= kCapacity - used_) {
     std::memcpy(pending_.data() + used_, text.data(), text.size());
     used_ += text.size();

@@ -53,7 +53,7 @@ COleVariant CDaoRecordset::GetFieldValue(int index) const {
   return COleVariant(GetEngineValue(index));
 }
 
-void CDaoRecordset::MoveNext() {
+[[gnu::hot]] void CDaoRecordset::MoveNext() {
   database_->BeforeEngineCall("CDaoRecordset::MoveNext");
   if (cursor_ == nullptr) FailNotOpen();
   const engine::Status moved = cursor_->MoveNext();

@@ -16,7 +16,7 @@ bool NeedsCsvQuotes(std::string_view text) {
 
 // A value that is not text is written right where it goes in the line, so
 // its text is never copied.
-void ListingLine::AddValue(const engine::Value& value) {
+[[gnu::hot]] void ListingLine::AddValue(const engine::Value& value) {
   Reserve(kSeparatorRoom + kFieldTextRoom);
   Separate();
   char* end = storage_.data() + size_;

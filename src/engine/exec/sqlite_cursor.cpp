@@ -62,7 +62,7 @@ Result<std::unique_ptr<Cursor>> SqliteCursor::Open(std::unique_ptr<DatabaseHost>
   return std::unique_ptr<Cursor>(std::move(cursor));
 }
 
-Status SqliteCursor::MoveNext() {
+[[gnu::hot]] Status SqliteCursor::MoveNext() {
   if (eof_) return Status::Ok();
   if (statement_.Step()) {
     for (std::size_t i = 0; i < row_.size(); ++i) {

@@ -285,8 +285,8 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
 // The values that a field's type keeps in its own storage class, which
 // ReadStored hands out as they are, assigned in place; false for any other
 // (a type and storage that need converting, a LONG beyond 32 bits).
-bool AssignStored(sqlite3_stmt* statement, int column, int storageClass, JetType type,
-                  Value& target) {
+[[gnu::hot]] bool AssignStored(sqlite3_stmt* statement, int column, int storageClass, JetType type,
+                               Value& target) {
   switch (storageClass) {
     case SQLITE_INTEGER: {
       if (type == JetType::jetCurrency) {
@@ -331,7 +331,7 @@ Value ReadColumn(sqlite3_stmt* statement, int column, JetType type) {
   return ReadStored(statement, column, sqlite3_column_type(statement, column), type);
 }
 
-void ReadColumnInto(sqlite3_stmt* statement, int column, JetType type, Value& target) {
+[[gnu::hot]] void ReadColumnInto(sqlite3_stmt* statement, int column, JetType type, Value& target) {
   const int storageClass = sqlite3_column_type(statement, column);
   if (AssignStored(statement, column, storageClass, type, target)) return;
   target = ReadStored(statement, column, storageClass, type);
