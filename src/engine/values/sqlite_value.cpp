@@ -302,24 +302,26 @@ std::string_view ColumnText(sqlite3_stmt* statement, int column) {
       target.AssignLong(static_cast<std::int32_t>(v));
       return true;
     }
-    case SQLITE_FLOAT:
+    case SQLITE_FLOAT: {
+      if (type != JetType::jetDouble && type != JetType::jetDateTime) return false;
+      const double v = sqlite3_column_double(statement, column);
       if (type == JetType::jetDouble) {
-        target.AssignDouble(sqlite3_column_double(statement, column));
-      } else if (type == JetType::jetDateTime) {
-        target.AssignDateTime(sqlite3_column_double(statement, column));
+        target.AssignDouble(v);
       } else {
-        return false;
+        target.AssignDateTime(v);
       }
       return true;
-    case SQLITE_TEXT:
-      if (type == JetType::jetText) {
-        target.AssignText(ColumnText(statement, column));
-      } else if (type == JetType::jetMemo) {
-        target.AssignMemo(ColumnText(statement, column));
+    }
+    case SQLITE_TEXT: {
+      if (!IsTextType(type)) return false;
+      const std::string_view text = ColumnText(statement, column);
+      if (type == JetType::jetMemo) {
+        target.AssignMemo(text);
       } else {
-        return false;
+        target.AssignText(text);
       }
       return true;
+    }
     default:
       return false;
   }
