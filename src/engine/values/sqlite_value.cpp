@@ -339,4 +339,11 @@ Value ReadColumn(sqlite3_stmt* statement, int column, JetType type) {
   target = ReadStored(statement, column, storageClass, type);
 }
 
+[[gnu::hot]] void ReadColumnsInto(sqlite3_stmt* statement, const std::vector<JetType>& types,
+                                  std::vector<Value>& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    ReadColumnInto(statement, static_cast<int>(i), types[i], row[i]);
+  }
+}
+
 }  // namespace engine

@@ -40,5 +40,9 @@ Value ReadColumn(sqlite3_stmt* statement, int column, JetType type);
 // assigned in place, reusing what `target` holds, so that a cursor reading
 // row after row into the same values makes no new ones.
 void ReadColumnInto(sqlite3_stmt* statement, int column, JetType type, Value& target);
+// Column i into row[i] as ReadColumnInto reads it as types[i], for every
+// column of the row (row and types of the same size).
+void ReadColumnsInto(sqlite3_stmt* statement, const std::vector<JetType>& types,
+                     std::vector<Value>& row);
 
 }  // namespace engine
