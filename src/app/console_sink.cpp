@@ -22,7 +22,7 @@ void WriteLinePrefixed(std::string_view prefix, int line, const char* text) {
 
 }  // namespace
 
-void ConsoleSink::operator()(int line, const char* text, MessageKind kind) const {
+[[gnu::hot]] void ConsoleSink::operator()(int line, const char* text, MessageKind kind) const {
   if (text == nullptr) text = "";
   if (progress_ != nullptr) progress_->Erase();
   switch (kind) {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-void OutputBuffer::Append(std::string_view text) {
+[[gnu::hot]] void OutputBuffer::Append(std::string_view text) {
   if (text.size() <= kCapacity - used_) {
     std::memcpy(pending_.data() + used_, text.data(), text.size());
     used_ += text.size();
@@ -47,9 +47,4 @@ void OutputBuffer::WriteOut(std::string_view text) {
     }
   }
   used_ = 0;
-}
-
-OutputBuffer& StandardOutput() {
-  static OutputBuffer output(STDOUT_FILENO);
-  return output;
 }

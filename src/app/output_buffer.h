@@ -10,6 +10,8 @@
 // when the process exits).
 #pragma once
 
+#include <unistd.h>
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -42,5 +44,8 @@ class OutputBuffer {
   std::array<char, kCapacity> pending_;
 };
 
-// The buffer of file descriptor 1.
-OutputBuffer& StandardOutput();
+// The buffer of file descriptor 1 (inline: every message goes through it).
+inline OutputBuffer& StandardOutput() {
+  static OutputBuffer output(STDOUT_FILENO);
+  return output;
+}

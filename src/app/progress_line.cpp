@@ -38,8 +38,7 @@ void ProgressLine::Update(int line, long statements, Clock::time_point now) {
   shownAt_ = now;
 }
 
-void ProgressLine::Erase() {
-  if (shownWidth_ == 0) return;
+void ProgressLine::EraseShown() {
   write_("\r" + std::string(shownWidth_, ' ') + "\r");
   shownWidth_ = 0;
 }

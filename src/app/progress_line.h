@@ -33,9 +33,13 @@ class ProgressLine {
   }
   void Update(int line, long statements, Clock::time_point now);
   // Before any other output: erases the line if it shows.
-  void Erase();
+  void Erase() {
+    if (shownWidth_ != 0) EraseShown();
+  }
 
  private:
+  void EraseShown();
+
   bool enabled_;
   Writer write_;
   Clock::time_point start_;

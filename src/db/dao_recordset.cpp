@@ -20,8 +20,12 @@ void CDaoRecordset::Close() {
   eof_ = true;
 }
 
+void CDaoRecordset::FailNotOpen() {
+  throw CDaoException(engine::Status::Internal("The recordset is not open."));
+}
+
 const engine::Cursor& CDaoRecordset::cursor() const {
-  if (cursor_ == nullptr) ThrowIfError(engine::Status::Internal("The recordset is not open."));
+  if (cursor_ == nullptr) FailNotOpen();
   return *cursor_;
 }
 
@@ -40,12 +44,6 @@ void CDaoRecordset::GetFieldInfo(int index, CDaoFieldInfo& info, int) const {
   info.m_nType = c.FieldType(index);
 }
 
-bool CDaoRecordset::IsEOF() const {
-  database_->BeforeEngineCall("CDaoRecordset::IsEOF");
-  (void)cursor();
-  return eof_;
-}
-
 void CDaoRecordset::FailNoFieldValue() const {
   (void)cursor();
   throw CDaoException(engine::Status::Internal("No current record or field index out of range."));
@@ -55,9 +53,9 @@ COleVariant CDaoRecordset::GetFieldValue(int index) const {
   return COleVariant(GetEngineValue(index));
 }
 
-void CDaoRecordset::MoveNext() {
+[[gnu::hot]] void CDaoRecordset::MoveNext() {
   database_->BeforeEngineCall("CDaoRecordset::MoveNext");
-  if (cursor_ == nullptr) ThrowIfError(engine::Status::Internal("The recordset is not open."));
+  if (cursor_ == nullptr) FailNotOpen();
   const engine::Status moved = cursor_->MoveNext();
   eof_ = cursor_->IsEof();
   ThrowIfError(moved);

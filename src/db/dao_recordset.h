@@ -28,7 +28,11 @@ class CDaoRecordset {
 
   short GetFieldCount() const;
   void GetFieldInfo(int index, CDaoFieldInfo& info, int level = AFX_DAO_PRIMARY_INFO) const;
-  bool IsEOF() const;
+  bool IsEOF() const {
+    database_->BeforeEngineCall("CDaoRecordset::IsEOF");
+    if (cursor_ == nullptr) FailNotOpen();
+    return eof_;
+  }
   COleVariant GetFieldValue(int index) const;
   // The engine value itself, without making a variant (for fast listings);
   // valid until MoveNext or Close. The same engine call as GetFieldValue,
@@ -42,6 +46,7 @@ class CDaoRecordset {
 
  private:
   const engine::Cursor& cursor() const;
+  [[noreturn]] static void FailNotOpen();
   // Throws: the recordset is not open, at its end, or has no field `index`.
   [[noreturn]] void FailNoFieldValue() const;
 

@@ -19,7 +19,7 @@ std::string_view Written(const char* room, const char* end) {
   return std::string_view(room, static_cast<std::size_t>(end - room));
 }
 
-std::string_view IntegerText(std::int64_t number, char* room) {
+[[gnu::hot]] std::string_view IntegerText(std::int64_t number, char* room) {
   return Written(room, std::to_chars(room, room + kFieldTextRoom, number).ptr);
 }
 
@@ -105,7 +105,7 @@ std::string_view FieldValueText(const COleVariant& value, char* room) {
 // Each case reads the value as COleVariant's constructor stores it (a BYTE
 // as an unsigned byte, a SINGLE as a float, ...), chosen by the same column
 // of the type table, and gives the text of that variant type above.
-std::string_view FieldValueText(const engine::Value& value, char* room) {
+[[gnu::hot]] std::string_view FieldValueText(const engine::Value& value, char* room) {
   switch (engine::TypeInfo(value.type()).listing) {
     case ListingKind::text:
       return value.AsText();

@@ -16,7 +16,7 @@ bool NeedsCsvQuotes(std::string_view text) {
 
 // A value that is not text is written right where it goes in the line, so
 // its text is never copied.
-void ListingLine::AddValue(const engine::Value& value) {
+[[gnu::hot]] void ListingLine::AddValue(const engine::Value& value) {
   Reserve(kSeparatorRoom + kFieldTextRoom);
   Separate();
   char* end = storage_.data() + size_;
@@ -52,18 +52,11 @@ void ListingLine::Grow(std::size_t needed) {
   storage_.resize(std::max(needed, 2 * storage_.size()));
 }
 
-void ListingLine::ShowNulBytes() {
-  if (std::memchr(storage_.data(), '\0', size_) == nullptr) return;
+void ListingLine::ReplaceNulBytes() {
   std::string shown(View());
   for (std::size_t at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at + 2)) {
     shown.replace(at, 1, "\\0");
   }
   Clear();
   Append(shown);
-}
-
-const char* ListingLine::Text() {
-  Reserve(0);
-  storage_[size_] = '\0';
-  return storage_.data();
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +31,22 @@ class ListingLine {
   // Replaces each NUL character of the line by the two characters \0: the
   // sink carries zero-terminated text, so a NUL inside a value would cut the
   // line there and lose the fields after it.
-  void ShowNulBytes();
+  void ShowNulBytes() {
+    if (std::memchr(storage_.data(), '\0', size_) != nullptr) ReplaceNulBytes();
+  }
 
   // The line, zero-terminated; valid until the line changes.
-  const char* Text();
+  const char* Text() {
+    Reserve(0);
+    storage_[size_] = '\0';
+    return storage_.data();
+  }
   std::string_view View() const { return std::string_view(storage_.data(), size_); }
 
  private:
   static constexpr std::size_t kSeparatorRoom = 2;
+
+  void ReplaceNulBytes();
 
   // The separator before every field but the first, where Reserve made room
   // for it.

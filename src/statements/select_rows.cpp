@@ -10,6 +10,10 @@
 // The listing streams: one line buffer is reused for every record, each value
 // is written into it straight from the recordset's current record, and each
 // line goes to the sink (msgResult, line 0) before the next record is read.
+// The functions that run for every record or value on that path (here, in
+// the recordset, the cursor, the value formats and the sink) are marked
+// [[gnu::hot]], which keeps them together in the program: spread out, they
+// evict one another from the instruction cache at every record.
 #include <string>
 
 #include "db/dao_recordset.h"

@@ -55,6 +55,7 @@ Result<std::unique_ptr<Cursor>> SqliteCursor::Open(std::unique_ptr<DatabaseHost>
     cursor->types_.push_back(field.type);
     cursor->scales_.push_back(field.type == JetType::jetDecimal ? field.scale : -1);
     cursor->kindColumns_.push_back(field.kindSqlName.empty() ? -1 : nextKindColumn++);
+    if (cursor->kindColumns_.back() >= 0 || cursor->scales_.back() >= 0) cursor->plainRow_ = false;
   }
   cursor->row_.resize(query.fields.size());
   cursor->eof_ = false;
@@ -62,9 +63,13 @@ Result<std::unique_ptr<Cursor>> SqliteCursor::Open(std::unique_ptr<DatabaseHost>
   return std::unique_ptr<Cursor>(std::move(cursor));
 }
 
-Status SqliteCursor::MoveNext() {
+[[gnu::hot]] Status SqliteCursor::MoveNext() {
   if (eof_) return Status::Ok();
   if (statement_.Step()) {
+    if (plainRow_) {
+      ReadColumnsInto(statement_.get(), types_, row_);
+      return Status::Ok();
+    }
     for (std::size_t i = 0; i < row_.size(); ++i) {
       JetType type = types_[i];
       int scale = scales_[i];
@@ -75,7 +80,7 @@ Status SqliteCursor::MoveNext() {
         type = TypeOfCode(code);
         if (scale < 0) scale = ScaleOfCode(code);
       }
-      row_[i] = ReadColumn(statement_.get(), static_cast<int>(i), type);
+      ReadColumnInto(statement_.get(), static_cast<int>(i), type, row_[i]);
       if (scale >= 0) row_[i] = WithDecimalScale(std::move(row_[i]), scale);
     }
     return Status::Ok();

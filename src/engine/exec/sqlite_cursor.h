@@ -51,6 +51,9 @@ class SqliteCursor final : public Cursor {
   // A DECIMAL field's scale, with which its values are handed out (its
   // storage keeps no trailing zeros); -1 for the other fields.
   std::vector<int> scales_;
+  // No field has a kind column or a scale: each value is read by its
+  // field's type alone.
+  bool plainRow_ = true;
   std::vector<Value> row_;
   bool eof_ = true;
 };

@@ -55,7 +55,7 @@ PreparedStatement& PreparedStatement::Bind(int index, std::string_view value) {
   return *this;
 }
 
-bool PreparedStatement::Step() {
+[[gnu::hot]] bool PreparedStatement::Step() {
   if (!status_.ok()) return false;
   resultCode_ = sqlite3_step(statement_);
   if (resultCode_ == SQLITE_ROW) return true;

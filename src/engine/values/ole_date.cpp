@@ -68,7 +68,7 @@ std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   return chrono::sys_days(date).time_since_epoch().count() + kEpochOffset + eras * kDaysPerEra;
 }
 
-DateParts CivilFromDays(std::int64_t dayNumber) {
+[[gnu::hot]] DateParts CivilFromDays(std::int64_t dayNumber) {
   const std::int64_t sinceEpoch = dayNumber - kEpochOffset;
   const std::int64_t eras = FloorDiv(sinceEpoch, kDaysPerEra);
   const chrono::year_month_day date(
@@ -82,7 +82,7 @@ DateParts CivilFromDays(std::int64_t dayNumber) {
 
 bool IsValidDateSerial(double serial) { return SerialToSeconds(serial).has_value(); }
 
-std::optional<std::int64_t> SerialToSeconds(double serial) {
+[[gnu::hot]] std::optional<std::int64_t> SerialToSeconds(double serial) {
   const std::optional<std::int64_t> seconds = RoundedSeconds(serial);
   if (!seconds || *seconds < MinSeconds() || *seconds > MaxSeconds()) return std::nullopt;
   return seconds;
@@ -105,7 +105,7 @@ std::optional<std::int64_t> DayNumberOf(double serial) {
   return FloorDiv(*seconds, kSecondsPerDay);
 }
 
-std::optional<DateParts> SerialToParts(double serial) {
+[[gnu::hot]] std::optional<DateParts> SerialToParts(double serial) {
   const std::optional<std::int64_t> seconds = SerialToSeconds(serial);
   if (!seconds) return std::nullopt;
   const std::int64_t day = FloorDiv(*seconds, kSecondsPerDay);

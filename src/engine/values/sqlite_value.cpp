@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/values/conversion.h"
 
@@ -250,8 +251,10 @@ Value ReadValue(sqlite3_value* value, JetType type) {
   }
 }
 
-Value ReadColumn(sqlite3_stmt* statement, int column, JetType type) {
-  const int storageClass = sqlite3_column_type(statement, column);
+namespace {
+
+// A column's value read as `type`, its storage class already asked for.
+Value ReadStored(sqlite3_stmt* statement, int column, int storageClass, JetType type) {
   if (storageClass == SQLITE_NULL) return Value::Null();
   const JetType as = ReadingType(storageClass, type);
   switch (storageClass) {
@@ -268,6 +271,78 @@ Value ReadColumn(sqlite3_stmt* statement, int column, JetType type) {
       const void* blob = sqlite3_column_blob(statement, column);
       return FromBlob(blob, sqlite3_column_bytes(statement, column), as);
     }
+  }
+}
+
+// The text of a TEXT column; empty for the null pointer of an empty text.
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  if (text == nullptr) return {};
+  return std::string_view(reinterpret_cast<const char*>(text),
+                          static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// The values that a field's type keeps in its own storage class, which
+// ReadStored hands out as they are, assigned in place; false for any other
+// (a type and storage that need converting, a LONG beyond 32 bits).
+[[gnu::hot]] bool AssignStored(sqlite3_stmt* statement, int column, int storageClass, JetType type,
+                               Value& target) {
+  switch (storageClass) {
+    case SQLITE_INTEGER: {
+      if (type == JetType::jetCurrency) {
+        target.AssignCurrency(sqlite3_column_int64(statement, column));
+        return true;
+      }
+      if (type != JetType::jetLong) return false;
+      const std::int64_t v = sqlite3_column_int64(statement, column);
+      if (v < std::numeric_limits<std::int32_t>::min() ||
+          v > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+      }
+      target.AssignLong(static_cast<std::int32_t>(v));
+      return true;
+    }
+    case SQLITE_FLOAT: {
+      if (type != JetType::jetDouble && type != JetType::jetDateTime) return false;
+      const double v = sqlite3_column_double(statement, column);
+      if (type == JetType::jetDouble) {
+        target.AssignDouble(v);
+      } else {
+        target.AssignDateTime(v);
+      }
+      return true;
+    }
+    case SQLITE_TEXT: {
+      if (!IsTextType(type)) return false;
+      const std::string_view text = ColumnText(statement, column);
+      if (type == JetType::jetMemo) {
+        target.AssignMemo(text);
+      } else {
+        target.AssignText(text);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Value ReadColumn(sqlite3_stmt* statement, int column, JetType type) {
+  return ReadStored(statement, column, sqlite3_column_type(statement, column), type);
+}
+
+[[gnu::hot]] void ReadColumnInto(sqlite3_stmt* statement, int column, JetType type, Value& target) {
+  const int storageClass = sqlite3_column_type(statement, column);
+  if (AssignStored(statement, column, storageClass, type, target)) return;
+  target = ReadStored(statement, column, storageClass, type);
+}
+
+[[gnu::hot]] void ReadColumnsInto(sqlite3_stmt* statement, const std::vector<JetType>& types,
+                                  std::vector<Value>& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    ReadColumnInto(statement, static_cast<int>(i), types[i], row[i]);
   }
 }
 

@@ -35,5 +35,14 @@ void BindValues(sqlite3_stmt* statement, const std::vector<Value>& values);
 void SetResult(sqlite3_context* context, const Value& value);
 Value ReadValue(sqlite3_value* value, JetType type);
 Value ReadColumn(sqlite3_stmt* statement, int column, JetType type);
+// The same value as ReadColumn, into `target`: a value that its type keeps
+// as it is stored (a LONG, CURRENCY, DOUBLE, DATETIME, TEXT or MEMO) is
+// assigned in place, reusing what `target` holds, so that a cursor reading
+// row after row into the same values makes no new ones.
+void ReadColumnInto(sqlite3_stmt* statement, int column, JetType type, Value& target);
+// Column i into row[i] as ReadColumnInto reads it as types[i], for every
+// column of the row (row and types of the same size).
+void ReadColumnsInto(sqlite3_stmt* statement, const std::vector<JetType>& types,
+                     std::vector<Value>& row);
 
 }  // namespace engine

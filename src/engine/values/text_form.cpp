@@ -76,7 +76,7 @@ std::string GeneralText(double v, int digits) {
 
 }  // namespace
 
-char* WriteDateTimeText(char* out, double serial) {
+[[gnu::hot]] char* WriteDateTimeText(char* out, double serial) {
   const std::optional<DateParts> parts = SerialToParts(serial);
   if (!parts) return WriteText(out, "Invalid date");
   const bool isDayZero = parts->year == 1899 && parts->month == 12 && parts->day == 30;
@@ -89,7 +89,7 @@ char* WriteDateTimeText(char* out, double serial) {
   return out;
 }
 
-char* WriteCurrencyText(char* out, std::int64_t units) {
+[[gnu::hot]] char* WriteCurrencyText(char* out, std::int64_t units) {
   // Unsigned arithmetic, so that the most negative amount has a magnitude too.
   const std::uint64_t magnitude =
       units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);

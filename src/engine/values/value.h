@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -54,6 +55,17 @@ class Value {
   const Bytes& AsBytes() const { return std::get<Bytes>(data_); }
   const engine::Decimal& AsDecimal() const { return std::get<engine::Decimal>(data_); }
 
+  // In place, the value that Long(v), Currency(units), Double(v),
+  // DateTime(serial), Text(s) or Memo(s) makes: a reader that refills one
+  // value per row (a cursor) keeps the storage of the text it held, so a
+  // text that has room in it takes no allocation.
+  void AssignLong(std::int32_t v) { Assign<std::int64_t>(JetType::jetLong, v); }
+  void AssignCurrency(std::int64_t units) { Assign<std::int64_t>(JetType::jetCurrency, units); }
+  void AssignDouble(double v) { Assign<double>(JetType::jetDouble, v); }
+  void AssignDateTime(double serial) { Assign<double>(JetType::jetDateTime, serial); }
+  void AssignText(std::string_view s) { Assign<std::string>(JetType::jetText, s); }
+  void AssignMemo(std::string_view s) { Assign<std::string>(JetType::jetMemo, s); }
+
   friend bool operator==(const Value&, const Value&) = default;
 
  private:
@@ -65,6 +77,17 @@ class Value {
   Value(JetType type, Payload&& payload)
       : type_(type),
         data_(std::in_place_type<std::decay_t<Payload>>, std::forward<Payload>(payload)) {}
+
+  // Reuses the payload held when it is of the same kind.
+  template <typename Payload, typename Source>
+  void Assign(JetType type, const Source& source) {
+    type_ = type;
+    if (auto* held = std::get_if<Payload>(&data_)) {
+      *held = source;
+    } else {
+      data_.template emplace<Payload>(source);
+    }
+  }
 
   JetType type_ = JetType::jetNull;
   Data data_;

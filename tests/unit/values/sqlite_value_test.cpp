@@ -123,6 +123,59 @@ TEST_F(SqliteValueTest, ReadingFollowsTheStaticTypeAndKeepsWhatItCannotHold) {
   }
 }
 
+// A cursor reads each row into the values of the row before: whatever a
+// value held, reading into it gives what ReadColumn gives.
+TEST_F(SqliteValueTest, ReadingIntoAValueGivesWhatReadColumnGives) {
+  struct Case {
+    const char* expression;
+    JetType type;
+  };
+  const Case cases[] = {
+      {"7", JetType::jetLong},
+      {"-2147483648", JetType::jetLong},
+      {"2147483648", JetType::jetLong},
+      {"2.5", JetType::jetLong},
+      {"'12'", JetType::jetLong},
+      {"12", JetType::jetCurrency},
+      {"1.23456", JetType::jetCurrency},
+      {"0.5", JetType::jetDouble},
+      {"3", JetType::jetDouble},
+      {"36526.5", JetType::jetDateTime},
+      {"36526", JetType::jetDateTime},
+      {"'a, b'", JetType::jetText},
+      {"''", JetType::jetText},
+      {"'memo'", JetType::jetMemo},
+      {"7", JetType::jetText},
+      {"x'0102'", JetType::jetText},
+      {"NULL", JetType::jetText},
+      {"NULL", JetType::jetLong},
+      {"5", JetType::jetBit},
+      {"300", JetType::jetByte},
+      {"7.5", JetType::jetVariant},
+  };
+  const Value before[] = {
+      Value::Null(),      Value::Long(1),
+      Value::Double(1.5), Value::Text(std::string(40, 'x')),  // beyond a short string's room
+      Value::Memo("m"),   Value::LongBinary({1, 2, 3}),
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    sqlite3_stmt* statement = nullptr;
+    const std::string select = std::string("SELECT ") + c.expression;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, select.c_str(), -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const Value expected = ReadColumn(statement, 0, c.type);
+    for (const Value& held : before) {
+      SCOPED_TRACE(Describe(held));
+      Value target = held;
+      ReadColumnInto(statement, 0, c.type, target);
+      EXPECT_EQ(Describe(target), Describe(expected));
+      EXPECT_EQ(target, expected);
+    }
+    sqlite3_finalize(statement);
+  }
+}
+
 TEST_F(SqliteValueTest, FunctionResultsAndArgumentsUseTheSameForms) {
   // echo_currency(x): reads its argument as CURRENCY and hands it back.
   auto echo = [](sqlite3_context* context, int, sqlite3_value** argv) {
