@@ -141,8 +141,8 @@ TEST(CatalogUpgradeTest, TheFirstWriteUpgradesEveryTableThroughEveryStep) {
 }
 
 // A file that the program of catalog version 2 made: its CURRENCY fields are
-// counts already, so only the version 3 step runs, and its extremes stay.
-TEST(CatalogUpgradeTest, AVersionTwoFileTakesTheLastStepOnly) {
+// counts already, so only the later steps run, and its extremes stay.
+TEST(CatalogUpgradeTest, AVersionTwoFileTakesTheLaterStepsOnly) {
   TempFolder folder;
   const std::string path = FileFromDump(folder, "version2.sql");
   constexpr const char* kAccounts = "SELECT Id, Holder, Balance FROM Accounts ORDER BY Id";
@@ -162,7 +162,8 @@ TEST(CatalogUpgradeTest, AVersionTwoFileTakesTheLastStepOnly) {
     ASSERT_TRUE(database.Execute("INSERT INTO Entries (EntryId, AccountId) VALUES (3, 4)").ok());
     EXPECT_EQ(Rows(database, "SELECT Note FROM Entries WHERE EntryId = 3"), "none\n");
   }
-  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "3\n");
+  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"),
+            std::to_string(catalog::kCatalogVersion) + "\n");
   EXPECT_EQ(SqliteRows(path, "SELECT Balance FROM Accounts ORDER BY Id"),
             "9223372036854775807\n-9223372036854775808\n10000\n");
   EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM pragma_table_info('MSysColumns')"), "11\n");
@@ -203,9 +204,10 @@ TEST(CatalogUpgradeTest, AFailedUpgradeLeavesTheFileAsItWas) {
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.status().description(),
               "The database file '" + path +
-                  "' of catalog version 1 cannot be upgraded to version 3, and is left as it "
-                  "was. The field 'paid' of table 'Orders' holds 1 amount(s) beyond the range of "
-                  "CURRENCY; the file is damaged.");
+                  "' of catalog version 1 cannot be upgraded to version " +
+                  std::to_string(catalog::kCatalogVersion) +
+                  ", and is left as it was. The field 'paid' of table 'Orders' holds 1 amount(s) "
+                  "beyond the range of CURRENCY; the file is damaged.");
     EXPECT_EQ(Rows(**opened, "SELECT n, t FROM Notes"), "1|kept\n");
   }
   EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");

@@ -56,7 +56,7 @@ TEST(DatabaseFileTest, CreateMakesOurCatalogAndCloseLeavesNoSideFiles) {
     const catalog::Table* objects = (*made)->catalog().FindTable("msysobjects");
     ASSERT_NE(objects, nullptr);
     EXPECT_TRUE(objects->system);
-    EXPECT_EQ(objects->columns.size(), 7u);
+    EXPECT_EQ(objects->columns.size(), 11u);  // with the design of a table
   }
   EXPECT_FALSE(HasSideFiles(path));
 
