@@ -70,8 +70,8 @@ DROP TABLE "MSysCounters";
 DROP TABLE "MSysCheckConstraints";
 )sql";
 
-// The catalog table that version 3 added, made with a new file and by the
-// upgrade of a file of an older version.
+// The catalog table that version 3 added, made by the upgrade of a file of
+// an older version (version 4 keeps it as a view).
 constexpr const char* kCheckConstraintsSchema = R"sql(
 CREATE TABLE "MSysCheckConstraints" (
   "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL, "Sql" TEXT NOT NULL,
@@ -522,10 +522,10 @@ Status MoveDesignsIntoObjects(Connection& connection, const Catalog& catalog) {
   ENGINE_RETURN_IF_ERROR(connection.Exec(DesignViewsSql(), "upgrading the catalog"));
   for (const auto& [key, table] : catalog.tables()) {
     if (table.system) continue;
-    auto update = connection.PrepareUncached(
+    auto update = CatalogStatement(
+        connection,
         "UPDATE \"MSysObjects\" SET \"SqliteName\" = ?2, \"Design\" = ?3, \"NextValue\" = ?4, "
-        "\"Increment\" = ?5 WHERE \"Id\" = ?1",
-        "upgrading the catalog");
+        "\"Increment\" = ?5 WHERE \"Id\" = ?1");
     if (!update.ok()) return update.status();
     update->Bind(1, table.id).Bind(2, table.sqliteName).Bind(3, DesignJson(table));
     BindCounter(*update, 4, 5, table);

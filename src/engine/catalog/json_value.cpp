@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/values/utf8_text.h"
+
 namespace engine::catalog {
 
 namespace {
@@ -133,24 +135,6 @@ class JsonParser {
     return true;
   }
 
-  static void AppendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
   // A \u escape, a surrogate pair taking two.
   bool ParseUnicodeEscape(std::string& out) {
     unsigned code = 0;
@@ -162,7 +146,8 @@ class JsonParser {
     } else if (code >= 0xDC00 && code <= 0xDFFF) {
       return false;
     }
-    AppendUtf8(out, code);
+    const char32_t point = code;
+    out += Utf8(std::u32string_view(&point, 1));
     return true;
   }
 
