@@ -11,21 +11,26 @@ namespace engine::catalog {
 namespace {
 
 // A JSON string: the text as it stands, with quotes, backslashes and control
-// characters escaped (a name or a default may hold any of them).
+// characters escaped (a name or a default may hold any of them); the runs
+// between them are copied whole.
 void AppendString(std::string& json, std::string_view text) {
   json += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c != '"' && c != '\\' && c >= 0x20) continue;
+    json.append(text, plain, i - plain);
+    plain = i + 1;
+    if (c < 0x20) {
       char escaped[7];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
       json += escaped;
     } else {
-      json += c;
+      json += '\\';
+      json += static_cast<char>(c);
     }
   }
+  json.append(text, plain);
   json += '"';
 }
 
@@ -214,7 +219,10 @@ Status ReadPart(const JsonValue& design, std::string_view name, Table& table,
 }  // namespace
 
 std::string DesignJson(const Table& table) {
-  std::string json = "{";
+  std::string json;
+  // Room for a design of short names, so that it is seldom copied as it grows.
+  json.reserve(64 + 96 * (table.columns.size() + table.indexes.size() + table.checks.size()));
+  json += '{';
   AppendArray(json, "Columns", table.columns, AppendColumn);
   json += ',';
   AppendArray(json, "Indexes", table.indexes, AppendIndex);
