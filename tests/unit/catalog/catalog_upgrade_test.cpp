@@ -86,6 +86,10 @@ TEST(CatalogUpgradeTest, AReadOnlyOpenReadsTheOlderFileAsItIsAndWritesNothing) {
     EXPECT_EQ(Rows(database, "SELECT item, price FROM Dear ORDER BY price"),
               "apple|12.5\ngold|123456789012.3456\n");
     EXPECT_EQ(Rows(database, "SELECT ono, paid FROM Orders WHERE paid < 0"), "2|-0.0001\n");
+    // Its catalog tables have the columns of its version, no later ones.
+    EXPECT_EQ(Rows(database, "SELECT * FROM MSysCounters"), "10|1\n");
+    EXPECT_EQ(Rows(database, "SELECT * FROM MSysObjects WHERE Name = 'Notes'"),
+              "14|0|Notes|1|0|12/25/2026 5:06:00 AM|12/25/2026 5:06:00 AM\n");
     EXPECT_FALSE(database.Execute("DELETE FROM Notes").ok());
   }
   EXPECT_EQ(ReadBytes(path), before);
