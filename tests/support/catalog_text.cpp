@@ -21,7 +21,8 @@ std::string Describe(const Column& column) {
                     std::to_string(column.scale)
               : std::string()) +
          Flag(column.counter, "counter") + Flag(column.required, "required") +
-         Flag(column.notNull, "notNull") + "\n";
+         Flag(column.notNull, "notNull") +
+         (column.defaultValue.empty() ? std::string() : " default " + column.defaultValue) + "\n";
 }
 
 std::string Describe(const Index& index) {
@@ -37,8 +38,12 @@ std::string Describe(const Index& index) {
 std::string Describe(const Table& table) {
   std::string text = "table " + table.name + " #" + std::to_string(table.id) + " as " +
                      table.sqliteName + Flag(table.system, "system") + "\n";
+  if (table.CounterColumn() != nullptr) {
+    text += "  counter step " + std::to_string(table.counterIncrement) + "\n";
+  }
   for (const Column& column : table.columns) text += Describe(column);
   for (const Index& index : table.indexes) text += Describe(index);
+  for (const auto& check : table.checks) text += "  check " + check.name + " " + check.sql + "\n";
   return text;
 }
 

@@ -13,9 +13,10 @@ class Connection;
 
 namespace kelvra_test {
 
-// Every table with its fields and indexes, every relation and stored query,
-// and the locale. The COUNTER state is left out: data statements keep it
-// ahead of the file on purpose (catalog::Table::counterChecked).
+// Every table with its fields (and their defaults), indexes and CHECK
+// constraints, every relation and stored query, and the locale. Of the
+// COUNTER only its step: data statements keep its next number ahead of the
+// file on purpose (catalog::Table::counterChecked).
 std::string DescribeCatalog(const engine::catalog::Catalog& catalog);
 
 // DescribeCatalog of the catalog as `connection` reads it from the file, or

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/catalog/design_json.h"
+#include "engine/catalog/design_views.h"
 #include "engine/sqlite/quote_identifier.h"
 #include "engine/values/clock.h"
 
@@ -37,38 +39,39 @@ Result<sqlite::PreparedStatement> CatalogStatement(Connection& connection, std::
 
 // ---- The catalog tables --------------------------------------------------
 
+// The catalog tables that hold rows; the others are views over the designs
+// in MSysObjects (design_json.h).
 constexpr const char* kCatalogSchema = R"sql(
 CREATE TABLE "MSysObjects" (
   "Id" INTEGER PRIMARY KEY, "ParentId" INTEGER NOT NULL, "Name" TEXT NOT NULL,
   "Type" INTEGER NOT NULL, "Flags" INTEGER NOT NULL,
-  "DateCreate" REAL NOT NULL, "DateUpdate" REAL NOT NULL) STRICT;
+  "DateCreate" REAL NOT NULL, "DateUpdate" REAL NOT NULL,
+  "SqliteName" TEXT, "NextValue" INTEGER, "Increment" INTEGER, "Design" TEXT) STRICT;
 CREATE TABLE "MSysRelationships" (
   "ccolumn" INTEGER NOT NULL, "grbit" INTEGER NOT NULL, "icolumn" INTEGER NOT NULL,
   "szColumn" TEXT NOT NULL, "szObject" TEXT NOT NULL, "szReferencedColumn" TEXT NOT NULL,
   "szReferencedObject" TEXT NOT NULL, "szRelationship" TEXT NOT NULL) STRICT;
-CREATE TABLE "MSysTables" ("TableId" INTEGER PRIMARY KEY, "SqliteName" TEXT NOT NULL) STRICT;
-CREATE TABLE "MSysColumns" (
-  "TableId" INTEGER NOT NULL, "Position" INTEGER NOT NULL, "Name" TEXT NOT NULL,
-  "SqliteName" TEXT NOT NULL, "Type" TEXT NOT NULL, "Size" INTEGER NOT NULL,
-  "NotNull" INTEGER NOT NULL, "Counter" INTEGER NOT NULL,
-  "Precision" INTEGER NOT NULL DEFAULT 0, "Scale" INTEGER NOT NULL DEFAULT 0,
-  "DefaultValue" TEXT,
-  PRIMARY KEY ("TableId", "Position")) STRICT;
-CREATE TABLE "MSysIndexes" (
-  "SqliteName" TEXT PRIMARY KEY, "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL,
-  "IsPrimary" INTEGER NOT NULL, "IsUnique" INTEGER NOT NULL, "DisallowNull" INTEGER NOT NULL,
-  "IgnoreNulls" INTEGER NOT NULL, "IsForeign" INTEGER NOT NULL) STRICT;
-CREATE TABLE "MSysIndexColumns" (
-  "IndexName" TEXT NOT NULL, "Position" INTEGER NOT NULL, "ColumnName" TEXT NOT NULL,
-  "Descending" INTEGER NOT NULL, PRIMARY KEY ("IndexName", "Position")) STRICT;
 CREATE TABLE "MSysQueryTexts" ("ObjectId" INTEGER PRIMARY KEY, "Sql" TEXT NOT NULL) STRICT;
-CREATE TABLE "MSysCounters" ("TableId" INTEGER PRIMARY KEY, "NextValue" INTEGER NOT NULL,
-  "Increment" INTEGER NOT NULL DEFAULT 1) STRICT;
 CREATE TABLE "MSysProperties" ("Name" TEXT PRIMARY KEY, "Value" TEXT NOT NULL) STRICT;
 )sql";
 
-// The catalog table that version 3 added, made with a new file and by the
-// upgrade of a file of an older version.
+// Version 4: the design of each table moves into its MSysObjects row, and
+// the catalog tables that held it by rows give way to views of their names.
+constexpr const char* kDesignsInObjects = R"sql(
+ALTER TABLE "MSysObjects" ADD COLUMN "SqliteName" TEXT;
+ALTER TABLE "MSysObjects" ADD COLUMN "NextValue" INTEGER;
+ALTER TABLE "MSysObjects" ADD COLUMN "Increment" INTEGER;
+ALTER TABLE "MSysObjects" ADD COLUMN "Design" TEXT;
+DROP TABLE "MSysTables";
+DROP TABLE "MSysColumns";
+DROP TABLE "MSysIndexes";
+DROP TABLE "MSysIndexColumns";
+DROP TABLE "MSysCounters";
+DROP TABLE "MSysCheckConstraints";
+)sql";
+
+// The catalog table that version 3 added, made by the upgrade of a file of
+// an older version (version 4 keeps it as a view).
 constexpr const char* kCheckConstraintsSchema = R"sql(
 CREATE TABLE "MSysCheckConstraints" (
   "TableId" INTEGER NOT NULL, "Name" TEXT NOT NULL, "Sql" TEXT NOT NULL,
@@ -78,6 +81,7 @@ CREATE TABLE "MSysCheckConstraints" (
 struct SystemColumn {
   const char* name;
   JetType type;
+  int since = 1;  // the catalog version that added it
 };
 
 struct SystemTable {
@@ -96,7 +100,11 @@ const std::vector<SystemTable>& SystemTables() {
         {"Type", jetShort},
         {"Flags", jetLong},
         {"DateCreate", jetDateTime},
-        {"DateUpdate", jetDateTime}}},
+        {"DateUpdate", jetDateTime},
+        {"SqliteName", jetText, 4},
+        {"NextValue", jetLong, 4},
+        {"Increment", jetLong, 4},
+        {"Design", jetMemo, 4}}},
       {"MSysRelationships",
        {{"ccolumn", jetLong},
         {"grbit", jetLong},
@@ -116,9 +124,9 @@ const std::vector<SystemTable>& SystemTables() {
         {"Size", jetLong},
         {"NotNull", jetBit},
         {"Counter", jetBit},
-        {"Precision", jetLong},
-        {"Scale", jetLong},
-        {"DefaultValue", jetMemo}}},
+        {"Precision", jetLong, 2},
+        {"Scale", jetLong, 2},
+        {"DefaultValue", jetMemo, 3}}},
       {"MSysIndexes",
        {{"SqliteName", jetText},
         {"TableId", jetLong},
@@ -134,19 +142,21 @@ const std::vector<SystemTable>& SystemTables() {
         {"ColumnName", jetText},
         {"Descending", jetBit}}},
       {"MSysQueryTexts", {{"ObjectId", jetLong}, {"Sql", jetMemo}}},
-      {"MSysCounters", {{"TableId", jetLong}, {"NextValue", jetLong}, {"Increment", jetLong}}},
+      {"MSysCounters", {{"TableId", jetLong}, {"NextValue", jetLong}, {"Increment", jetLong, 3}}},
       {"MSysProperties", {{"Name", jetText}, {"Value", jetMemo}}},
       {"MSysCheckConstraints", {{"TableId", jetLong}, {"Name", jetText}, {"Sql", jetMemo}}},
   };
   return tables;
 }
 
-Table SystemTableModel(const SystemTable& system) {
+// The catalog table as a file of catalog version `version` has it.
+Table SystemTableModel(const SystemTable& system, std::int64_t version) {
   Table table;
   table.name = system.name;
   table.sqliteName = system.name;
   table.system = true;
   for (const SystemColumn& column : system.columns) {
+    if (column.since > version) continue;
     Column model;
     model.name = column.name;
     model.sqliteName = column.name;
@@ -194,88 +204,11 @@ Result<std::int64_t> InsertObject(Connection& connection, std::string_view name,
   return static_cast<std::int64_t>(sqlite3_last_insert_rowid(connection.handle()));
 }
 
-Status InsertColumns(Connection& connection, const Table& table, std::string_view schema) {
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    const Column& column = table.columns[i];
-    auto insert =
-        CatalogStatement(connection,
-                         "INSERT INTO \"MSysColumns\" (\"TableId\", \"Position\", \"Name\", "
-                         "\"SqliteName\", \"Type\", \"Size\", \"NotNull\", \"Counter\", "
-                         "\"Precision\", \"Scale\", \"DefaultValue\") "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
-                         schema);
-    if (!insert.ok()) return insert.status();
-    insert->Bind(1, table.id)
-        .Bind(2, static_cast<std::int64_t>(i))
-        .Bind(3, column.name)
-        .Bind(4, column.sqliteName)
-        .Bind(5, JetTypeName(column.type))
-        .Bind(6, column.size)
-        .Bind(7, column.notNull ? 1 : 0)
-        .Bind(8, column.counter ? 1 : 0)
-        .Bind(9, column.precision)
-        .Bind(10, column.scale);
-    if (!column.defaultValue.empty()) insert->Bind(11, column.defaultValue);
-    ENGINE_RETURN_IF_ERROR(insert->Run());
-  }
-  return Status::Ok();
-}
-
-Status InsertChecks(Connection& connection, const Table& table, std::string_view schema) {
-  for (const CheckConstraint& check : table.checks) {
-    auto insert = CatalogStatement(connection,
-                                   "INSERT INTO \"MSysCheckConstraints\" (\"TableId\", \"Name\", "
-                                   "\"Sql\") VALUES (?1, ?2, ?3)",
-                                   schema);
-    if (!insert.ok()) return insert.status();
-    insert->Bind(1, table.id).Bind(2, check.name).Bind(3, check.sql);
-    ENGINE_RETURN_IF_ERROR(insert->Run());
-  }
-  return Status::Ok();
-}
-
-Status InsertCounter(Connection& connection, const Table& table, std::string_view schema) {
-  if (table.CounterColumn() == nullptr) return Status::Ok();
-  auto counter = CatalogStatement(connection,
-                                  "INSERT INTO \"MSysCounters\" (\"TableId\", \"NextValue\", "
-                                  "\"Increment\") VALUES (?1, ?2, ?3)",
-                                  schema);
-  if (!counter.ok()) return counter.status();
-  counter->Bind(1, table.id).Bind(2, table.nextCounter).Bind(3, table.counterIncrement);
-  return counter->Run();
-}
-
-Status InsertIndexRows(Connection& connection, const Table& table, const Index& index,
-                       std::string_view schema = "main") {
-  auto insert =
-      CatalogStatement(connection,
-                       "INSERT INTO \"MSysIndexes\" (\"SqliteName\", \"TableId\", \"Name\", "
-                       "\"IsPrimary\", \"IsUnique\", \"DisallowNull\", \"IgnoreNulls\", "
-                       "\"IsForeign\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                       schema);
-  if (!insert.ok()) return insert.status();
-  insert->Bind(1, index.sqliteName)
-      .Bind(2, table.id)
-      .Bind(3, index.name)
-      .Bind(4, index.primary ? 1 : 0)
-      .Bind(5, index.unique ? 1 : 0)
-      .Bind(6, index.disallowNull ? 1 : 0)
-      .Bind(7, index.ignoreNulls ? 1 : 0)
-      .Bind(8, index.foreign ? 1 : 0);
-  ENGINE_RETURN_IF_ERROR(insert->Run());
-  for (std::size_t i = 0; i < index.columns.size(); ++i) {
-    auto column = CatalogStatement(connection,
-                                   "INSERT INTO \"MSysIndexColumns\" (\"IndexName\", \"Position\", "
-                                   "\"ColumnName\", \"Descending\") VALUES (?1, ?2, ?3, ?4)",
-                                   schema);
-    if (!column.ok()) return column.status();
-    column->Bind(1, index.sqliteName)
-        .Bind(2, static_cast<std::int64_t>(i))
-        .Bind(3, index.columns[i].name)
-        .Bind(4, index.columns[i].descending ? 1 : 0);
-    ENGINE_RETURN_IF_ERROR(column->Run());
-  }
-  return Status::Ok();
+// The counter of a table that has a COUNTER field; Null for one that has none.
+void BindCounter(sqlite::PreparedStatement& statement, int next, int increment,
+                 const Table& table) {
+  if (table.CounterColumn() == nullptr) return;
+  statement.Bind(next, table.nextCounter).Bind(increment, table.counterIncrement);
 }
 
 Status Delete(Connection& connection, const char* sql, std::int64_t key) {
@@ -357,17 +290,21 @@ bool KeptByRowid(const Table& table, const Index& index,
          sqliteIndexes.count(index.sqliteName) == 0;
 }
 
+// The names of the SQLite indexes of `schema`.
+Result<std::set<std::string>> SqliteIndexNames(Connection& connection, std::string_view schema) {
+  auto select = CatalogStatement(connection, "SELECT name FROM " + sqlite::QuoteIdentifier(schema) +
+                                                 ".sqlite_schema WHERE type = 'index'");
+  if (!select.ok()) return select.status();
+  std::set<std::string> names;
+  while (select->Step()) names.insert(select->Text(0));
+  ENGINE_RETURN_IF_ERROR(select->stepStatus());
+  return names;
+}
+
 Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables,
                    std::string_view schema) {
-  std::set<std::string> sqliteIndexes;
-  {
-    auto select =
-        CatalogStatement(connection, "SELECT name FROM " + sqlite::QuoteIdentifier(schema) +
-                                         ".sqlite_schema WHERE type = 'index'");
-    if (!select.ok()) return select.status();
-    while (select->Step()) sqliteIndexes.insert(select->Text(0));
-    ENGINE_RETURN_IF_ERROR(select->stepStatus());
-  }
+  auto sqliteIndexes = SqliteIndexNames(connection, schema);
+  if (!sqliteIndexes.ok()) return sqliteIndexes.status();
   std::map<std::string, std::vector<IndexColumn>> columns;
   {
     auto select = CatalogStatement(connection,
@@ -399,7 +336,7 @@ Status ReadIndexes(Connection& connection, std::map<std::int64_t, Table>& tables
     index.ignoreNulls = select->Integer(6) != 0;
     index.foreign = select->Integer(7) != 0;
     index.columns = std::move(columns[index.sqliteName]);
-    index.rowidKey = KeptByRowid(table->second, index, sqliteIndexes);
+    index.rowidKey = KeptByRowid(table->second, index, *sqliteIndexes);
     table->second.indexes.push_back(std::move(index));
   }
   return select->stepStatus();
@@ -484,6 +421,73 @@ Status ReadQueries(Connection& connection, Catalog& catalog, std::string_view sc
   return select->stepStatus();
 }
 
+// The tables of a file of catalog version 1 to 3, whose designs are rows of
+// the catalog tables.
+Status ReadDesignRows(Connection& connection, std::map<std::int64_t, Table>& tables,
+                      std::string_view schema, std::int64_t version) {
+  {
+    auto select = CatalogStatement(connection,
+                                   "SELECT \"Id\", \"Name\", \"Flags\" FROM \"MSysObjects\" "
+                                   "WHERE \"Type\" = 1 ORDER BY \"Id\"",
+                                   schema);
+    if (!select.ok()) return select.status();
+    while (select->Step()) {
+      if (select->Integer(2) != 0) continue;  // the catalog tables, described below
+      Table table;
+      table.id = select->Integer(0);
+      table.name = select->Text(1);
+      tables.emplace(table.id, std::move(table));
+    }
+    ENGINE_RETURN_IF_ERROR(select->stepStatus());
+  }
+  ENGINE_RETURN_IF_ERROR(ReadColumns(connection, tables, schema, version));
+  ENGINE_RETURN_IF_ERROR(ReadIndexes(connection, tables, schema));
+  ENGINE_RETURN_IF_ERROR(ReadCounters(connection, tables, schema, version));
+  if (version >= 3) ENGINE_RETURN_IF_ERROR(ReadChecks(connection, tables, schema));
+  {
+    auto select = CatalogStatement(
+        connection, "SELECT \"TableId\", \"SqliteName\" FROM \"MSysTables\"", schema);
+    if (!select.ok()) return select.status();
+    while (select->Step()) {
+      auto table = tables.find(select->Integer(0));
+      if (table != tables.end()) table->second.sqliteName = select->Text(1);
+    }
+    ENGINE_RETURN_IF_ERROR(select->stepStatus());
+  }
+  return Status::Ok();
+}
+
+// The tables of a file of catalog version 4 on, each with its design in its
+// MSysObjects row.
+Status ReadDesigns(Connection& connection, std::map<std::int64_t, Table>& tables,
+                   std::string_view schema) {
+  auto sqliteIndexes = SqliteIndexNames(connection, schema);
+  if (!sqliteIndexes.ok()) return sqliteIndexes.status();
+  auto select = CatalogStatement(connection,
+                                 "SELECT \"Id\", \"Name\", \"SqliteName\", \"NextValue\", "
+                                 "\"Increment\", \"Design\" FROM \"MSysObjects\" "
+                                 "WHERE \"Type\" = 1 AND \"Flags\" = 0 ORDER BY \"Id\"",
+                                 schema);
+  if (!select.ok()) return select.status();
+  while (select->Step()) {
+    Table table;
+    table.id = select->Integer(0);
+    table.name = select->Text(1);
+    table.sqliteName = select->Text(2);
+    if (!select->IsNull(3)) {
+      table.nextCounter = select->Integer(3);
+      table.counterIncrement = select->Integer(4);
+    }
+    // A table without its design is found damaged below, as one without fields.
+    if (!select->IsNull(5)) ENGINE_RETURN_IF_ERROR(ReadDesignJson(select->Text(5), table));
+    for (Index& index : table.indexes) {
+      index.rowidKey = KeptByRowid(table, index, *sqliteIndexes);
+    }
+    tables.emplace(table.id, std::move(table));
+  }
+  return select->stepStatus();
+}
+
 }  // namespace
 
 std::int64_t RelationFlags(const Relation& relation) {
@@ -500,27 +504,6 @@ void SetRelationFlags(Relation& relation, std::int64_t grbit) {
   relation.cascadeNull = (grbit & kRelationCascadeNull) != 0;
 }
 
-namespace {
-
-// The rows of a table's design, as the file holds them: fields, indexes,
-// CHECK constraints, counter.
-Status DeleteDesign(Connection& connection, const Table& table) {
-  ENGINE_RETURN_IF_ERROR(Delete(connection,
-                                "DELETE FROM \"MSysIndexColumns\" WHERE \"IndexName\" IN (SELECT "
-                                "\"SqliteName\" FROM \"MSysIndexes\" WHERE \"TableId\" = ?1)",
-                                table.id));
-  ENGINE_RETURN_IF_ERROR(
-      Delete(connection, "DELETE FROM \"MSysIndexes\" WHERE \"TableId\" = ?1", table.id));
-  ENGINE_RETURN_IF_ERROR(
-      Delete(connection, "DELETE FROM \"MSysColumns\" WHERE \"TableId\" = ?1", table.id));
-  ENGINE_RETURN_IF_ERROR(
-      Delete(connection, "DELETE FROM \"MSysCounters\" WHERE \"TableId\" = ?1", table.id));
-  return Delete(connection, "DELETE FROM \"MSysCheckConstraints\" WHERE \"TableId\" = ?1",
-                table.id);
-}
-
-}  // namespace
-
 Status CreateCheckConstraintsTable(Connection& connection) {
   CatalogWriteScope scope(connection);
   ENGINE_RETURN_IF_ERROR(connection.Exec(kCheckConstraintsSchema, "upgrading the catalog"));
@@ -528,11 +511,29 @@ Status CreateCheckConstraintsTable(Connection& connection) {
   return id.ok() ? Status::Ok() : id.status();
 }
 
+Status MoveDesignsIntoObjects(Connection& connection, const Catalog& catalog) {
+  CatalogWriteScope scope(connection);
+  ENGINE_RETURN_IF_ERROR(connection.Exec(kDesignsInObjects, "upgrading the catalog"));
+  ENGINE_RETURN_IF_ERROR(connection.Exec(DesignViewsSql(), "upgrading the catalog"));
+  for (const auto& [key, table] : catalog.tables()) {
+    if (table.system) continue;
+    auto update = CatalogStatement(
+        connection,
+        "UPDATE \"MSysObjects\" SET \"SqliteName\" = ?2, \"Design\" = ?3, \"NextValue\" = ?4, "
+        "\"Increment\" = ?5 WHERE \"Id\" = ?1");
+    if (!update.ok()) return update.status();
+    update->Bind(1, table.id).Bind(2, table.sqliteName).Bind(3, DesignJson(table));
+    BindCounter(*update, 4, 5, table);
+    ENGINE_RETURN_IF_ERROR(update->Run());
+  }
+  return Status::Ok();
+}
+
 Status CreateCatalog(Connection& connection, std::string_view locale, std::string_view schema) {
   CatalogWriteScope scope(connection);
   ENGINE_RETURN_IF_ERROR(connection.Exec(InSchema(kCatalogSchema, schema), "creating the catalog"));
   ENGINE_RETURN_IF_ERROR(
-      connection.Exec(InSchema(kCheckConstraintsSchema, schema), "creating the catalog"));
+      connection.Exec(InSchema(DesignViewsSql(), schema), "creating the catalog"));
   // The catalog tables just made are of this version, whatever holds them.
   ENGINE_RETURN_IF_ERROR(connection.Exec("PRAGMA " + sqlite::QuoteIdentifier(schema) +
                                              ".user_version = " + std::to_string(kCatalogVersion),
@@ -564,35 +565,8 @@ Status ReadCatalog(Connection& connection, Catalog& catalog, std::string_view sc
   catalog.fileVersion = *version;
   ENGINE_RETURN_IF_ERROR(ReadProperties(connection, catalog, schema));
   std::map<std::int64_t, Table> tables;
-  {
-    auto select = CatalogStatement(connection,
-                                   "SELECT \"Id\", \"Name\", \"Flags\" FROM \"MSysObjects\" "
-                                   "WHERE \"Type\" = 1 ORDER BY \"Id\"",
-                                   schema);
-    if (!select.ok()) return select.status();
-    while (select->Step()) {
-      if (select->Integer(2) != 0) continue;  // the catalog tables, described below
-      Table table;
-      table.id = select->Integer(0);
-      table.name = select->Text(1);
-      tables.emplace(table.id, std::move(table));
-    }
-    ENGINE_RETURN_IF_ERROR(select->stepStatus());
-  }
-  ENGINE_RETURN_IF_ERROR(ReadColumns(connection, tables, schema, *version));
-  ENGINE_RETURN_IF_ERROR(ReadIndexes(connection, tables, schema));
-  ENGINE_RETURN_IF_ERROR(ReadCounters(connection, tables, schema, *version));
-  if (*version >= 3) ENGINE_RETURN_IF_ERROR(ReadChecks(connection, tables, schema));
-  {
-    auto select = CatalogStatement(
-        connection, "SELECT \"TableId\", \"SqliteName\" FROM \"MSysTables\"", schema);
-    if (!select.ok()) return select.status();
-    while (select->Step()) {
-      auto table = tables.find(select->Integer(0));
-      if (table != tables.end()) table->second.sqliteName = select->Text(1);
-    }
-    ENGINE_RETURN_IF_ERROR(select->stepStatus());
-  }
+  ENGINE_RETURN_IF_ERROR(*version >= 4 ? ReadDesigns(connection, tables, schema)
+                                       : ReadDesignRows(connection, tables, schema, *version));
   for (auto& [id, table] : tables) {
     if (table.sqliteName.empty() || table.columns.empty()) {
       return Status::File("The catalog describes table '" + table.name +
@@ -601,62 +575,56 @@ Status ReadCatalog(Connection& connection, Catalog& catalog, std::string_view sc
     DeriveRequired(table);
     catalog.PutTable(std::move(table));
   }
-  for (const SystemTable& system : SystemTables()) catalog.PutTable(SystemTableModel(system));
+  for (const SystemTable& system : SystemTables())
+    catalog.PutTable(SystemTableModel(system, *version));
   ENGINE_RETURN_IF_ERROR(ReadRelations(connection, catalog, schema));
   return ReadQueries(connection, catalog, schema);
 }
 
 Status InsertTable(Connection& connection, Table& table, std::string_view schema) {
   CatalogWriteScope scope(connection);
-  auto id = InsertObject(connection, table.name, kTableObject, 0, schema);
-  if (!id.ok()) return id.status();
-  table.id = *id;
-  auto name = CatalogStatement(
-      connection, "INSERT INTO \"MSysTables\" (\"TableId\", \"SqliteName\") VALUES (?1, ?2)",
+  auto insert = CatalogStatement(
+      connection,
+      "INSERT INTO \"MSysObjects\" (\"ParentId\", \"Name\", \"Type\", \"Flags\", \"DateCreate\", "
+      "\"DateUpdate\", \"SqliteName\", \"Design\", \"NextValue\", \"Increment\") "
+      "VALUES (0, ?1, ?2, 0, ?3, ?3, ?4, ?5, ?6, ?7)",
       schema);
-  if (!name.ok()) return name.status();
-  name->Bind(1, table.id).Bind(2, table.sqliteName);
-  ENGINE_RETURN_IF_ERROR(name->Run());
-  ENGINE_RETURN_IF_ERROR(InsertColumns(connection, table, schema));
-  for (const Index& index : table.indexes) {
-    ENGINE_RETURN_IF_ERROR(InsertIndexRows(connection, table, index, schema));
-  }
-  ENGINE_RETURN_IF_ERROR(InsertChecks(connection, table, schema));
-  return InsertCounter(connection, table, schema);
+  if (!insert.ok()) return insert.status();
+  insert->Bind(1, table.name)
+      .Bind(2, kTableObject)
+      .Bind(3, LocalNowSerial())
+      .Bind(4, table.sqliteName)
+      .Bind(5, DesignJson(table));
+  BindCounter(*insert, 6, 7, table);
+  ENGINE_RETURN_IF_ERROR(insert->Run());
+  table.id = static_cast<std::int64_t>(sqlite3_last_insert_rowid(connection.handle()));
+  return Status::Ok();
 }
 
 Status ReplaceTableDesign(Connection& connection, const Table& table) {
   CatalogWriteScope scope(connection);
-  ENGINE_RETURN_IF_ERROR(DeleteDesign(connection, table));
-  ENGINE_RETURN_IF_ERROR(InsertColumns(connection, table, "main"));
-  for (const Index& index : table.indexes) {
-    ENGINE_RETURN_IF_ERROR(InsertIndexRows(connection, table, index));
-  }
-  ENGINE_RETURN_IF_ERROR(InsertChecks(connection, table, "main"));
-  ENGINE_RETURN_IF_ERROR(InsertCounter(connection, table, "main"));
-  return TouchObject(connection, table.id);
+  auto update = CatalogStatement(connection,
+                                 "UPDATE \"MSysObjects\" SET \"Design\" = ?2, \"NextValue\" = ?3, "
+                                 "\"Increment\" = ?4, \"DateUpdate\" = ?5 WHERE \"Id\" = ?1");
+  if (!update.ok()) return update.status();
+  update->Bind(1, table.id).Bind(2, DesignJson(table)).Bind(5, LocalNowSerial());
+  BindCounter(*update, 3, 4, table);
+  return update->Run();
+}
+
+Status SaveDesign(Connection& connection, const Table& table) {
+  CatalogWriteScope scope(connection);
+  auto update = CatalogStatement(
+      connection,
+      "UPDATE \"MSysObjects\" SET \"Design\" = ?2, \"DateUpdate\" = ?3 WHERE \"Id\" = ?1");
+  if (!update.ok()) return update.status();
+  update->Bind(1, table.id).Bind(2, DesignJson(table)).Bind(3, LocalNowSerial());
+  return update->Run();
 }
 
 Status DeleteTable(Connection& connection, const Table& table) {
   CatalogWriteScope scope(connection);
-  ENGINE_RETURN_IF_ERROR(DeleteDesign(connection, table));
-  ENGINE_RETURN_IF_ERROR(
-      Delete(connection, "DELETE FROM \"MSysTables\" WHERE \"TableId\" = ?1", table.id));
   return Delete(connection, "DELETE FROM \"MSysObjects\" WHERE \"Id\" = ?1", table.id);
-}
-
-Status InsertIndex(Connection& connection, const Table& table, const Index& index) {
-  CatalogWriteScope scope(connection);
-  ENGINE_RETURN_IF_ERROR(InsertIndexRows(connection, table, index));
-  return TouchObject(connection, table.id);
-}
-
-Status DeleteIndex(Connection& connection, const Index& index) {
-  CatalogWriteScope scope(connection);
-  ENGINE_RETURN_IF_ERROR(Delete(
-      connection, "DELETE FROM \"MSysIndexColumns\" WHERE \"IndexName\" = ?1", index.sqliteName));
-  return Delete(connection, "DELETE FROM \"MSysIndexes\" WHERE \"SqliteName\" = ?1",
-                index.sqliteName);
 }
 
 Status InsertRelation(Connection& connection, const Relation& relation, std::string_view schema) {
@@ -717,18 +685,11 @@ Status DeleteQuery(Connection& connection, const StoredQuery& query) {
 Status SaveCounter(Connection& connection, const Table& table) {
   CatalogWriteScope scope(connection);
   auto update = connection.Prepare(
-      "UPDATE \"MSysCounters\" SET \"NextValue\" = ?1 WHERE \"TableId\" = ?2", "saving a counter");
+      "UPDATE \"MSysObjects\" SET \"NextValue\" = ?1 WHERE \"Id\" = ?2 AND \"NextValue\" IS NOT "
+      "NULL",
+      "saving a counter");
   if (!update.ok()) return update.status();
   update->Bind(1, table.nextCounter).Bind(2, table.id);
-  return update->Run();
-}
-
-Status TouchObject(Connection& connection, std::int64_t id) {
-  CatalogWriteScope scope(connection);
-  auto update = CatalogStatement(
-      connection, "UPDATE \"MSysObjects\" SET \"DateUpdate\" = ?1 WHERE \"Id\" = ?2");
-  if (!update.ok()) return update.status();
-  update->Bind(1, LocalNowSerial()).Bind(2, id);
   return update->Run();
 }
 

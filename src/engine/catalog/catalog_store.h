@@ -4,14 +4,22 @@
 //   MSysObjects        every table (Type 1), stored query (Type 5) and relation
 //                      (Type 8) with Id, ParentId, Name, Type, Flags (0 for the
 //                      user's objects), DateCreate and DateUpdate (date serials);
-//                      the catalog tables themselves are listed as system tables
+//                      the catalog tables themselves are listed as system tables.
+//                      A table's row also holds its whole design: the SQLite name
+//                      that stores it, its COUNTER's next number and increment
+//                      (Null without one) and its fields, indexes and CHECK
+//                      constraints (Design, design_json.h), so that a schema
+//                      statement writes one catalog row
 //   MSysRelationships  one row per field pair of each relation, with Jet's columns
+//   MSysQueryTexts     the Jet SQL text of each stored query
+//   MSysProperties     the locale string and its parts
+// and views over the designs show them as rows, under the names of the
+// catalog tables that held them before version 4:
 //   MSysTables         the SQLite name that stores each table
 //   MSysColumns        the fields of each table with their Jet types
 //   MSysIndexes, MSysIndexColumns   each table's indexes and their fields
-//   MSysQueryTexts     the Jet SQL text of each stored query
 //   MSysCounters       the next COUNTER number of each table that has one
-//   MSysProperties     the locale string and its parts
+//   MSysCheckConstraints   the CHECK constraints of each table
 // Every writer here runs inside the caller's transaction and opens a
 // CatalogWriteScope itself; no other code can change these tables.
 #pragma once
@@ -35,8 +43,11 @@ namespace engine::catalog {
 //      amounts); MSysColumns gains Precision and Scale for DECIMAL fields
 //   3  DEFAULT values (MSysColumns.DefaultValue), COUNTER increments
 //      (MSysCounters.Increment) and CHECK constraints (MSysCheckConstraints)
+//   4  each table's design in its MSysObjects row; MSysTables, MSysColumns,
+//      MSysIndexes, MSysIndexColumns, MSysCounters and MSysCheckConstraints
+//      are views of it
 inline constexpr std::int32_t kApplicationId = 0x4B6C7672;
-inline constexpr int kCatalogVersion = 3;
+inline constexpr int kCatalogVersion = 4;
 
 // MSysObjects.Type codes, as in Jet.
 inline constexpr int kTableObject = 1;
@@ -74,19 +85,25 @@ Status ReadCatalog(sqlite::Connection& connection, Catalog& catalog,
 // upgrade step to version 3, catalog_upgrade.h).
 Status CreateCheckConstraintsTable(sqlite::Connection& connection);
 
-// Adds the table's MSysObjects row (setting table.id), its fields, indexes and
-// counter row.
+// Moves the designs of a file of catalog version 3 into MSysObjects, as
+// `catalog` (read from that file) describes them, and makes the catalog tables
+// that held them views (the upgrade step to version 4). The tables' DateUpdate
+// stays as it was.
+Status MoveDesignsIntoObjects(sqlite::Connection& connection, const Catalog& catalog);
+
+// Adds the table's MSysObjects row with its design, setting table.id.
 Status InsertTable(sqlite::Connection& connection, Table& table, std::string_view schema = "main");
-// Removes every catalog row of the table: object, fields, indexes, counter.
+// Removes the table's MSysObjects row, and with it its design.
 Status DeleteTable(sqlite::Connection& connection, const Table& table);
 
 // Rewrites the design of a table that exists (table.id): its fields,
-// indexes, CHECK constraints and counter row, and marks its DateUpdate. Its
-// MSysObjects and MSysTables rows stay as they are.
+// indexes, CHECK constraints and counter, and marks its DateUpdate.
 Status ReplaceTableDesign(sqlite::Connection& connection, const Table& table);
 
-Status InsertIndex(sqlite::Connection& connection, const Table& table, const Index& index);
-Status DeleteIndex(sqlite::Connection& connection, const Index& index);
+// Rewrites the fields, indexes and CHECK constraints of a table that exists
+// as `table` now holds them (after CREATE INDEX or DROP INDEX), and marks
+// its DateUpdate. Its counter stays as the file keeps it.
+Status SaveDesign(sqlite::Connection& connection, const Table& table);
 
 // Adds the relation's MSysObjects row and its MSysRelationships rows.
 Status InsertRelation(sqlite::Connection& connection, const Relation& relation,
@@ -101,8 +118,5 @@ Status DeleteQuery(sqlite::Connection& connection, const StoredQuery& query);
 // The data statements call it after numbering new records, so that a number
 // is never handed out twice, also after deletes.
 Status SaveCounter(sqlite::Connection& connection, const Table& table);
-
-// Marks the object's DateUpdate as now (after a change to its design).
-Status TouchObject(sqlite::Connection& connection, std::int64_t id);
 
 }  // namespace engine::catalog

@@ -178,6 +178,16 @@ Status ToVersion3(Connection& connection) {
   return CreateCheckConstraintsTable(connection);
 }
 
+// Version 4: each table's design in its MSysObjects row, so that a schema
+// statement writes one catalog row; the catalog tables that held it by rows
+// are views of it. The catalog is read as version 3 keeps it and written
+// anew.
+Status ToVersion4(Connection& connection) {
+  Catalog catalog;
+  ENGINE_RETURN_IF_ERROR(ReadCatalog(connection, catalog));
+  return MoveDesignsIntoObjects(connection, catalog);
+}
+
 struct UpgradeStep {
   int version;  // the version the step reaches, from the one before
   Status (*apply)(Connection&);
@@ -186,6 +196,7 @@ struct UpgradeStep {
 constexpr UpgradeStep kUpgradeSteps[] = {
     {2, ToVersion2},
     {3, ToVersion3},
+    {4, ToVersion4},
 };
 
 constexpr bool StepsInOrder() {

@@ -11,15 +11,14 @@
 namespace engine::exec {
 
 using catalog::Catalog;
-using catalog::DeleteIndex;
 using catalog::DeleteRelation;
 using catalog::DeleteTable;
 using catalog::DeriveRequired;
 using catalog::FoldName;
 using catalog::Index;
 using catalog::Relation;
+using catalog::SaveDesign;
 using catalog::Table;
-using catalog::TouchObject;
 
 using sqlite::Connection;
 using sqlite::QuoteIdentifier;
@@ -78,13 +77,13 @@ Status ExecuteDropIndex(Connection& connection, Catalog& catalog, const ast::Dro
   } else {
     ENGINE_RETURN_IF_ERROR(connection.Exec("DROP INDEX " + QuoteIdentifier(index->sqliteName)));
   }
-  ENGINE_RETURN_IF_ERROR(DeleteIndex(connection, *index));
-  ENGINE_RETURN_IF_ERROR(TouchObject(connection, table.id));
-  Table& changed = *catalog.MutableTable(table.name);
+  Table changed = table;
   const std::string dropped = FoldName(index->name);
   std::erase_if(changed.indexes,
                 [&](const Index& other) { return FoldName(other.name) == dropped; });
   DeriveRequired(changed);
+  ENGINE_RETURN_IF_ERROR(SaveDesign(connection, changed));
+  *catalog.MutableTable(table.name) = std::move(changed);
   return Status::Ok();
 }
 

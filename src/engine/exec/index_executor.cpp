@@ -16,7 +16,7 @@ using catalog::Column;
 using catalog::DeriveRequired;
 using catalog::Index;
 using catalog::IndexColumn;
-using catalog::InsertIndex;
+using catalog::SaveDesign;
 using catalog::SqliteIndexName;
 using catalog::Table;
 
@@ -67,10 +67,11 @@ Status ExecuteCreateIndex(Connection& connection, Catalog& catalog,
     ENGINE_RETURN_IF_ERROR(CheckNoNulls(connection, table, index));
   }
   ENGINE_RETURN_IF_ERROR(CreateSqliteIndex(connection, table, index));
-  ENGINE_RETURN_IF_ERROR(InsertIndex(connection, table, index));
-  Table& changed = *catalog.MutableTable(table.name);
+  Table changed = table;
   changed.indexes.push_back(std::move(index));
   DeriveRequired(changed);
+  ENGINE_RETURN_IF_ERROR(SaveDesign(connection, changed));
+  *catalog.MutableTable(table.name) = std::move(changed);
   return Status::Ok();
 }
 

@@ -28,6 +28,7 @@ int Connection::Authorize(void* self, int action, const char* a, const char* b, 
     case SQLITE_CREATE_TEMP_TABLE:  // a temporary MSys table would hide the real one
     case SQLITE_CREATE_VIEW:
     case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_VIEW:  // catalog tables kept as views of the designs
       return IsCatalogName(a) ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_ALTER_TABLE:  // a: the schema, b: the table
     case SQLITE_CREATE_INDEX:

@@ -61,9 +61,10 @@ TEST(CatalogGuardTest, OnlyTheCatalogsOwnCodeWritesTheCatalogTables) {
   sqlite::Connection& connection = (*made)->connection();
   const char* writes[] = {
       "DELETE FROM MSysObjects",
-      "UPDATE \"MSysCounters\" SET NextValue = 1",
+      "UPDATE \"MSysObjects\" SET NextValue = 1",
       "INSERT INTO msysproperties VALUES ('x', 'y')",
       "DROP TABLE MSysColumns",
+      "DROP VIEW MSysColumns",
       "CREATE INDEX sneaky ON MSysObjects (Name)",
       "CREATE TRIGGER sneaky AFTER INSERT ON MSysObjects BEGIN SELECT 1; END",
       "ALTER TABLE MSysObjects ADD COLUMN x INTEGER",
@@ -73,6 +74,11 @@ TEST(CatalogGuardTest, OnlyTheCatalogsOwnCodeWritesTheCatalogTables) {
     SCOPED_TRACE(sql);
     Status refused = connection.Exec(sql);
     EXPECT_EQ(refused.description(), "The catalog tables cannot be changed.");
+  }
+  // The catalog tables kept as views of the designs take no write at all.
+  for (const char* sql : {"UPDATE \"MSysCounters\" SET NextValue = 1", "DELETE FROM MSysIndexes"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_FALSE(connection.Exec(sql).ok());
   }
   EXPECT_TRUE(connection.Exec("SELECT count(*) FROM MSysObjects").ok());
   sqlite::CatalogWriteScope scope(connection);

@@ -1,7 +1,8 @@
 // Files of older catalog versions, built from checked-in dumps: version 1
-// (tests/fixtures/catalog/version1.sql, CURRENCY kept as REAL amounts) and
+// (tests/fixtures/catalog/version1.sql, CURRENCY kept as REAL amounts),
 // version 2 (version2.sql, no DEFAULT values, COUNTER increments or CHECK
-// constraints). Read as they are when opened read-only or until a statement
+// constraints) and version 3 (version3.sql, each design as rows of the
+// catalog tables). Read as they are when opened read-only or until a statement
 // writes them; upgraded through every step by the first statement that
 // writes, inside its transaction; left as they were when the upgrade fails
 // or the run keeps nothing.
@@ -16,6 +17,7 @@
 #include "engine/database.h"
 #include "engine/functions/registry.h"
 #include "engine/values/text_form.h"
+#include "support/catalog_text.h"
 #include "support/file_bytes.h"
 #include "support/sqlite_file.h"
 #include "support/temp_folder.h"
@@ -84,6 +86,10 @@ TEST(CatalogUpgradeTest, AReadOnlyOpenReadsTheOlderFileAsItIsAndWritesNothing) {
     EXPECT_EQ(Rows(database, "SELECT item, price FROM Dear ORDER BY price"),
               "apple|12.5\ngold|123456789012.3456\n");
     EXPECT_EQ(Rows(database, "SELECT ono, paid FROM Orders WHERE paid < 0"), "2|-0.0001\n");
+    // Its catalog tables have the columns of its version, no later ones.
+    EXPECT_EQ(Rows(database, "SELECT * FROM MSysCounters"), "10|1\n");
+    EXPECT_EQ(Rows(database, "SELECT * FROM MSysObjects WHERE Name = 'Notes'"),
+              "14|0|Notes|1|0|12/25/2026 5:06:00 AM|12/25/2026 5:06:00 AM\n");
     EXPECT_FALSE(database.Execute("DELETE FROM Notes").ok());
   }
   EXPECT_EQ(ReadBytes(path), before);
@@ -141,8 +147,8 @@ TEST(CatalogUpgradeTest, TheFirstWriteUpgradesEveryTableThroughEveryStep) {
 }
 
 // A file that the program of catalog version 2 made: its CURRENCY fields are
-// counts already, so only the version 3 step runs, and its extremes stay.
-TEST(CatalogUpgradeTest, AVersionTwoFileTakesTheLastStepOnly) {
+// counts already, so only the later steps run, and its extremes stay.
+TEST(CatalogUpgradeTest, AVersionTwoFileTakesTheLaterStepsOnly) {
   TempFolder folder;
   const std::string path = FileFromDump(folder, "version2.sql");
   constexpr const char* kAccounts = "SELECT Id, Holder, Balance FROM Accounts ORDER BY Id";
@@ -162,12 +168,83 @@ TEST(CatalogUpgradeTest, AVersionTwoFileTakesTheLastStepOnly) {
     ASSERT_TRUE(database.Execute("INSERT INTO Entries (EntryId, AccountId) VALUES (3, 4)").ok());
     EXPECT_EQ(Rows(database, "SELECT Note FROM Entries WHERE EntryId = 3"), "none\n");
   }
-  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "3\n");
+  EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"),
+            std::to_string(catalog::kCatalogVersion) + "\n");
   EXPECT_EQ(SqliteRows(path, "SELECT Balance FROM Accounts ORDER BY Id"),
             "9223372036854775807\n-9223372036854775808\n10000\n");
   EXPECT_EQ(SqliteRows(path, "SELECT count(*) FROM pragma_table_info('MSysColumns')"), "11\n");
   EXPECT_EQ(SqliteRows(path, "SELECT NextValue, Increment FROM MSysCounters"), "4|1\n");
   EXPECT_EQ(SqliteRows(path, "PRAGMA foreign_key_check"), "");
+}
+
+// The user's catalog as a file keeps it: its description as read, without
+// the catalog tables (each version has its own), and the COUNTER numbers
+// (which the description leaves out).
+std::string CatalogOf(const std::string& path) {
+  auto opened = Database::Open(path, /*readOnly=*/true);
+  if (!opened.ok()) return "error: " + opened.status().description();
+  catalog::Catalog user = (*opened)->catalog();
+  for (const catalog::Table* table : (*opened)->catalog().AllTables()) {
+    if (table->system) user.RemoveTable(table->name);
+  }
+  return kelvra_test::DescribeCatalog(user) +
+         SqliteRows(path, "SELECT TableId, NextValue FROM MSysCounters ORDER BY TableId");
+}
+
+// Every table, field, index, relation, stored query, counter, default and
+// CHECK constraint of a file of each older version comes through the
+// upgrade as it was.
+TEST(CatalogUpgradeTest, EveryOlderVersionKeepsItsWholeCatalog) {
+  struct Case {
+    const char* dump;
+    const char* write;  // a statement that writes the file and changes nothing
+  } cases[] = {
+      {"version1.sql", "DELETE FROM Notes WHERE n < 0"},
+      {"version2.sql", "DELETE FROM Entries WHERE EntryId < 0"},
+      {"version3.sql", "DELETE FROM Codes WHERE Code = 'none'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dump);
+    TempFolder folder;
+    const std::string path = FileFromDump(folder, c.dump);
+    const std::string before = CatalogOf(path);
+    {
+      auto opened = Database::Open(path);
+      ASSERT_TRUE(opened.ok()) << opened.status().description();
+      auto written = (*opened)->Execute(c.write);
+      ASSERT_TRUE(written.ok()) << written.status().description();
+    }
+    EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"),
+              std::to_string(catalog::kCatalogVersion) + "\n");
+    EXPECT_EQ(CatalogOf(path), before);
+  }
+}
+
+// The catalog tables that held the designs by rows read the same through
+// their views.
+TEST(CatalogUpgradeTest, TheCatalogTablesOfVersionThreeReadTheSameAsViews) {
+  TempFolder folder;
+  const std::string path = FileFromDump(folder, "version3.sql");
+  const char* queries =
+      "SELECT * FROM MSysTables ORDER BY TableId; "
+      "SELECT * FROM MSysColumns ORDER BY TableId, Position; "
+      "SELECT * FROM MSysIndexes ORDER BY SqliteName; "
+      "SELECT * FROM MSysIndexColumns ORDER BY IndexName, Position; "
+      "SELECT * FROM MSysCounters ORDER BY TableId; "
+      "SELECT * FROM MSysCheckConstraints ORDER BY TableId, Name; "
+      "SELECT typeof(Size), typeof(DefaultValue) FROM MSysColumns ORDER BY TableId, Position";
+  const std::string before = SqliteRows(path, queries);
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    ASSERT_TRUE((*opened)->Execute("DELETE FROM Codes WHERE Code = 'none'").ok());
+    // The program reads them so too.
+    EXPECT_EQ(Rows(**opened, "SELECT Name, Sql FROM MSysCheckConstraints ORDER BY Name"),
+              "AmountCheck|Amount > 0\nCreditCheck|Credit >= 0\n");
+  }
+  EXPECT_EQ(SqliteRows(path, "SELECT type FROM sqlite_schema WHERE name = 'MSysColumns'"),
+            "view\n");
+  EXPECT_EQ(SqliteRows(path, queries), before);
 }
 
 // A run that keeps nothing (-n) or a run rolled back: its writes upgraded the
@@ -203,9 +280,10 @@ TEST(CatalogUpgradeTest, AFailedUpgradeLeavesTheFileAsItWas) {
     ASSERT_FALSE(written.ok());
     EXPECT_EQ(written.status().description(),
               "The database file '" + path +
-                  "' of catalog version 1 cannot be upgraded to version 3, and is left as it "
-                  "was. The field 'paid' of table 'Orders' holds 1 amount(s) beyond the range of "
-                  "CURRENCY; the file is damaged.");
+                  "' of catalog version 1 cannot be upgraded to version " +
+                  std::to_string(catalog::kCatalogVersion) +
+                  ", and is left as it was. The field 'paid' of table 'Orders' holds 1 amount(s) "
+                  "beyond the range of CURRENCY; the file is damaged.");
     EXPECT_EQ(Rows(**opened, "SELECT n, t FROM Notes"), "1|kept\n");
   }
   EXPECT_EQ(SqliteRows(path, "PRAGMA user_version"), "1\n");

@@ -56,7 +56,7 @@ TEST(DatabaseFileTest, CreateMakesOurCatalogAndCloseLeavesNoSideFiles) {
     const catalog::Table* objects = (*made)->catalog().FindTable("msysobjects");
     ASSERT_NE(objects, nullptr);
     EXPECT_TRUE(objects->system);
-    EXPECT_EQ(objects->columns.size(), 7u);
+    EXPECT_EQ(objects->columns.size(), 11u);  // with the design of a table
   }
   EXPECT_FALSE(HasSideFiles(path));
 
@@ -200,6 +200,27 @@ TEST(DatabaseFileTest, ACopyIntoATableRebuiltInAnotherOrderStoresEachFieldByName
     EXPECT_EQ(*copied, 1);
   }
   EXPECT_EQ(kelvra_test::SqliteRows(path, "SELECT x, y FROM b"), "1|2\n");
+}
+
+// A table's design that another program broke: the open fails, naming the
+// file and the table, and writes nothing.
+TEST(DatabaseFileTest, ADamagedDesignIsReportedAsDamage) {
+  TempFolder folder;
+  std::string path = MakeDatabase(folder, "design.mdb");
+  {
+    auto opened = Database::Open(path);
+    ASSERT_TRUE(opened.ok()) << opened.status().description();
+    ASSERT_TRUE((*opened)->Execute("CREATE TABLE Orders (Id LONG, Note TEXT(10))").ok());
+  }
+  RawExec(path, "UPDATE MSysObjects SET Design = substr(Design, 1, 30) WHERE Name = 'Orders'");
+  const std::string before = ReadBytes(path);
+  auto opened = Database::Open(path);
+  ASSERT_FALSE(opened.ok());
+  EXPECT_EQ(opened.status().description(),
+            "The database file '" + path +
+                "' is damaged: its catalog cannot be read (The catalog describes table 'Orders' "
+                "in a form this program cannot read; the file is damaged.).");
+  EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(DatabaseFileTest, AFileLockedByAnotherWriterIsReportedAsLocked) {
