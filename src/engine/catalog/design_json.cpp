@@ -152,7 +152,7 @@ class Entry {
 
 Status Unreadable(const Table& table) {
   return Status::File("The catalog describes table '" + table.name +
-                      "' in a form this program cannot read; the file is damaged.");
+                      "' in a form this program cannot read.");
 }
 
 Status ReadColumn(const JsonValue& value, Table& table) {

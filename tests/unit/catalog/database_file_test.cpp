@@ -219,7 +219,7 @@ TEST(DatabaseFileTest, ADamagedDesignIsReportedAsDamage) {
   EXPECT_EQ(opened.status().description(),
             "The database file '" + path +
                 "' is damaged: its catalog cannot be read (The catalog describes table 'Orders' "
-                "in a form this program cannot read; the file is damaged.).");
+                "in a form this program cannot read.).");
   EXPECT_EQ(ReadBytes(path), before);
 }
 

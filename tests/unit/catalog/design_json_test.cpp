@@ -94,7 +94,7 @@ TEST(DesignJsonTest, SqliteReadsTheSameTexts) {
 
 TEST(DesignJsonTest, ADamagedDesignIsRefusedNamingItsTable) {
   const std::string unreadable =
-      "The catalog describes table 'T' in a form this program cannot read; the file is damaged.";
+      "The catalog describes table 'T' in a form this program cannot read.";
   const std::string empty = R"("Indexes":[],"Checks":[])";
   struct Case {
     std::string json;
