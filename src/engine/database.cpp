@@ -131,6 +131,7 @@ Result<std::unique_ptr<Database>> Database::CreateDraft(const std::string& path,
 
 Status Database::Close() {
   if (connection_ == nullptr) return Status::Ok();
+  insertShapes_.Clear();
   catalog_.Clear();
   runTransaction_ = false;
   copies_.reset();
@@ -232,6 +233,7 @@ Status Database::NoteCatalogCurrent() {
 // The catalog and the rules that enforce it (exec/table_rules.h), which
 // live on this connection.
 Status Database::ReadCatalogNow() {
+  insertShapes_.Clear();
   ENGINE_RETURN_IF_ERROR(NoteCatalogCurrent());
   return exec::ReloadSchema(session());
 }
@@ -411,8 +413,20 @@ Status PrepareSchemaChange(exec::WorkingCopy* copy, const catalog::Catalog& cata
 Result<std::int64_t> Database::Execute(std::string_view sql) {
   if (!IsOpen()) return NotOpen();
   if (readOnly_) return ReadOnly();
+  // The first write to a file of an older catalog version upgrades it and
+  // reads its catalog anew, which a plan of a shape would not outlive.
+  const bool upgraded = catalog_.fileVersion >= catalog::kCatalogVersion;
+  if (const auto* plan = upgraded ? insertShapes_.Find(sql, shapeValues_) : nullptr) {
+    auto done =
+        InTransaction([&] { return exec::RunLiteralInsert(session(), *plan, shapeValues_); });
+    if (done.ok() && *done > 0) NoteChange();
+    return done;
+  }
   auto parsed = sql::ParseStatement(sql);
   if (!parsed.ok()) return parsed.status();
+  if (const auto* insert = std::get_if<ast::Insert>(&*parsed)) {
+    insertShapes_.Learn(session(), *insert);
+  }
   if (const auto* execute = std::get_if<ast::Execute>(&*parsed)) {
     auto call = exec::PrepareCall(catalog_, *execute);
     if (!call.ok()) return call.status();
@@ -428,6 +442,7 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
       return Status::Semantic(
           "A SELECT statement returns records and cannot be executed; it is listed as a query.");
     }
+    insertShapes_.Clear();
     auto made = InTransaction([&]() -> Result<std::int64_t> {
       auto rows = exec::RunMakeTable(session(), std::move(*select), values);
       connection_->ClearCache();
@@ -443,6 +458,7 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
     // schema when it next runs. Clearing them cost every schema statement the
     // finalizing of the whole cache and the preparing anew of BEGIN, COMMIT
     // and the statements that never depend on the schema.
+    insertShapes_.Clear();
     auto done = InTransaction([&]() -> Result<std::int64_t> {
       ENGINE_RETURN_IF_ERROR(PrepareSchemaChange(ChangeableCopy(), catalog_, statement));
       ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(session(), statement));
@@ -499,6 +515,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
     return Status::Semantic("A stored query must be a SELECT or TRANSFORM query.");
   }
   ENGINE_RETURN_IF_ERROR(exec::CheckQuery(session(), *query));
+  insertShapes_.Clear();
   auto stored = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::StoreQuery(session(), name, sql));
     ENGINE_RETURN_IF_ERROR(CheckWritable());
@@ -512,6 +529,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
 Status Database::DeleteQuery(std::string_view name) {
   if (!IsOpen()) return NotOpen();
   if (readOnly_) return ReadOnly();
+  insertShapes_.Clear();
   auto deleted = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::DeleteStoredQuery(session(), name));
     return std::int64_t{0};

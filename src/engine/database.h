@@ -26,6 +26,7 @@
 #include "engine/cursor.h"
 #include "engine/exec/session.h"
 #include "engine/exec/working_copies.h"
+#include "engine/insert_shapes.h"
 #include "engine/notice.h"
 #include "engine/sql/ast.h"
 #include "engine/sqlite/connection.h"
@@ -194,6 +195,10 @@ class Database {
   // The working copies of the genuine files this connection reads: its own
   // file, when genuine, and those named by IN "file".
   std::unique_ptr<exec::WorkingCopies> copies_;
+  // The INSERT statements of one shape that run without being parsed, and
+  // the values of the one that runs.
+  InsertShapes insertShapes_;
+  std::vector<Value> shapeValues_;
 };
 
 }  // namespace engine

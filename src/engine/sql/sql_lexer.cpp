@@ -1,6 +1,7 @@
 #include "engine/sql/sql_lexer.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -131,6 +132,20 @@ bool IsNameToken(SqlTokenKind kind) {
          kind == SqlTokenKind::graveNameT;
 }
 
+bool IsShapeLiteral(SqlTokenKind kind) {
+  return kind == SqlTokenKind::integerT || kind == SqlTokenKind::realT ||
+         kind == SqlTokenKind::stringT || kind == SqlTokenKind::dateT;
+}
+
+bool IsSign(SqlTokenKind kind) {
+  return kind == SqlTokenKind::minusT || kind == SqlTokenKind::plusT;
+}
+
+// Stands in a shape's key for a literal, followed by its kind. Any byte
+// would do: the text between two literals, tokens whole, is the same in two
+// texts of one key, and so are the kinds of their literals.
+constexpr char kLiteralMark = '\0';
+
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text), size_(text.size()) {}
@@ -138,9 +153,7 @@ class Scanner {
   std::vector<SqlToken> Run() {
     std::vector<SqlToken> tokens;
     tokens.reserve(size_ / 8 + 16);  // a token every few bytes; grows when there are more
-    while (true) {
-      while (i_ < size_ && IsBlank(text_[i_])) ++i_;
-      if (i_ >= size_ || IsCommentStart()) break;
+    while (AtToken()) {
       bool afterName = !tokens.empty() && (IsNameToken(tokens.back().kind) ||
                                            tokens.back().kind == SqlTokenKind::rightpT);
       tokens.push_back(Next(afterName));
@@ -149,7 +162,42 @@ class Scanner {
     return tokens;
   }
 
+  // The same tokens as Run, into a shape. A word's keyword is not looked
+  // up: its text, which is in the key, tells it.
+  void Shape(StatementShape& shape) {
+    shape.key.clear();
+    shape.literals.clear();
+    shape.signs.clear();
+    lookUpKeywords_ = false;
+    std::size_t copied = 0;  // the text before this is in the key
+    SqlToken previous = Make(SqlTokenKind::endT, 0);
+    SqlTokenKind beforePrevious = SqlTokenKind::endT;
+    while (AtToken()) {
+      const bool afterName = IsNameToken(previous.kind) || previous.kind == SqlTokenKind::rightpT;
+      SqlToken token = Next(afterName);
+      if (IsShapeLiteral(token.kind)) {
+        const bool sign = IsSign(previous.kind) && (beforePrevious == SqlTokenKind::leftpT ||
+                                                    beforePrevious == SqlTokenKind::commaT);
+        shape.literals.push_back(token);
+        shape.signs.push_back(sign ? previous.offset : -1);
+        shape.key.append(text_.substr(copied, static_cast<std::size_t>(token.offset) - copied));
+        shape.key.push_back(kLiteralMark);
+        shape.key.push_back(static_cast<char>(token.kind));
+        copied = i_;
+      }
+      beforePrevious = previous.kind;
+      previous = token;
+    }
+    shape.key.append(text_.substr(copied, i_ - copied));
+  }
+
  private:
+  // Skips blanks; false at the end of the text or of the tokens (a --
+  // comment).
+  bool AtToken() {
+    while (i_ < size_ && IsBlank(text_[i_])) ++i_;
+    return i_ < size_ && !IsCommentStart();
+  }
   bool IsCommentStart() const { return text_[i_] == '-' && i_ + 1 < size_ && text_[i_ + 1] == '-'; }
   char At(std::size_t i) const { return i < size_ ? text_[i] : '\0'; }
 
@@ -245,7 +293,7 @@ class Scanner {
     while (i_ < size_ && ContinuesWord(text_[i_])) ++i_;
     if (At(i_) == '$') ++i_;  // Left$, Mid$: the text forms of Jet's functions
     SqlToken token = Make(SqlTokenKind::wordT, start);
-    token.keyword = LookUpKeyword(text_.substr(start, i_ - start));
+    if (lookUpKeywords_) token.keyword = LookUpKeyword(text_.substr(start, i_ - start));
     return token;
   }
 
@@ -304,6 +352,7 @@ class Scanner {
   std::string_view text_;
   std::size_t size_;
   std::size_t i_ = 0;
+  bool lookUpKeywords_ = true;
 };
 
 }  // namespace
@@ -355,5 +404,11 @@ bool WordIs(std::string_view word, std::string_view upper) {
 }
 
 std::vector<SqlToken> LexSql(std::string_view text) { return Scanner(text).Run(); }
+
+bool LexShape(std::string_view text, StatementShape& shape) {
+  if (text.size() > static_cast<std::size_t>(INT_MAX / 2)) return false;
+  Scanner(text).Shape(shape);
+  return true;
+}
 
 }  // namespace engine::sql

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -148,5 +149,23 @@ bool WordIs(std::string_view word, std::string_view upper);
 // text (or its -- comment) ends. Texts longer than INT_MAX bytes are not
 // supported; the parser refuses them before lexing.
 std::vector<SqlToken> LexSql(std::string_view text);
+
+// A statement's tokens with the values of its literals left out: two texts
+// of one shape lex to the same tokens but for the text of their number,
+// string and date literals, so that they parse alike but for those values.
+struct StatementShape {
+  // The text with each literal's span replaced by a mark and its kind, up
+  // to its end or its -- comment: for use as a key, not as text.
+  std::string key;
+  // The number (integerT, realT), string and date tokens, in text order.
+  std::vector<SqlToken> literals;
+  // The offset of the sign token that stands right before each literal
+  // after a '(' or a ',' (where it can only be a sign), or -1.
+  std::vector<int> signs;
+};
+
+// Lexes `text` into `shape` (its storage reused), as LexSql would; false
+// for a text too long to lex.
+bool LexShape(std::string_view text, StatementShape& shape);
 
 }  // namespace engine::sql
