@@ -58,6 +58,12 @@ class CDaoDatabase {
   bool IsGenuine() const { return database_ != nullptr && database_->IsGenuine(); }
   void Close();
   bool IsOpen() const;
+  // Stays the same while the schema lookups' answers do
+  // (engine::Database::catalogVersion); 0 when nothing is open. A database
+  // opened anew may count from 0 again.
+  std::uint64_t CatalogVersion() const {
+    return database_ != nullptr ? database_->catalogVersion() : 0;
+  }
 
   // The run's one transaction (engine::Database::BeginRunTransaction): from
   // BeginRunTransaction to EndRunTransaction each statement is a savepoint

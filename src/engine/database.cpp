@@ -131,7 +131,7 @@ Result<std::unique_ptr<Database>> Database::CreateDraft(const std::string& path,
 
 Status Database::Close() {
   if (connection_ == nullptr) return Status::Ok();
-  insertShapes_.Clear();
+  CatalogChanged();
   catalog_.Clear();
   runTransaction_ = false;
   copies_.reset();
@@ -164,6 +164,11 @@ Status Database::EndRunTransaction(bool commit) {
   runChanged_ = false;
   AfterRollback();
   return committed;
+}
+
+void Database::CatalogChanged() {
+  ++catalogVersion_;
+  insertShapes_.Clear();
 }
 
 void Database::AfterRollback() {
@@ -233,7 +238,7 @@ Status Database::NoteCatalogCurrent() {
 // The catalog and the rules that enforce it (exec/table_rules.h), which
 // live on this connection.
 Status Database::ReadCatalogNow() {
-  insertShapes_.Clear();
+  CatalogChanged();
   ENGINE_RETURN_IF_ERROR(NoteCatalogCurrent());
   return exec::ReloadSchema(session());
 }
@@ -442,7 +447,7 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
       return Status::Semantic(
           "A SELECT statement returns records and cannot be executed; it is listed as a query.");
     }
-    insertShapes_.Clear();
+    CatalogChanged();
     auto made = InTransaction([&]() -> Result<std::int64_t> {
       auto rows = exec::RunMakeTable(session(), std::move(*select), values);
       connection_->ClearCache();
@@ -458,7 +463,7 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
     // schema when it next runs. Clearing them cost every schema statement the
     // finalizing of the whole cache and the preparing anew of BEGIN, COMMIT
     // and the statements that never depend on the schema.
-    insertShapes_.Clear();
+    CatalogChanged();
     auto done = InTransaction([&]() -> Result<std::int64_t> {
       ENGINE_RETURN_IF_ERROR(PrepareSchemaChange(ChangeableCopy(), catalog_, statement));
       ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(session(), statement));
@@ -515,7 +520,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
     return Status::Semantic("A stored query must be a SELECT or TRANSFORM query.");
   }
   ENGINE_RETURN_IF_ERROR(exec::CheckQuery(session(), *query));
-  insertShapes_.Clear();
+  CatalogChanged();
   auto stored = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::StoreQuery(session(), name, sql));
     ENGINE_RETURN_IF_ERROR(CheckWritable());
@@ -529,7 +534,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
 Status Database::DeleteQuery(std::string_view name) {
   if (!IsOpen()) return NotOpen();
   if (readOnly_) return ReadOnly();
-  insertShapes_.Clear();
+  CatalogChanged();
   auto deleted = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::DeleteStoredQuery(session(), name));
     return std::int64_t{0};
