@@ -118,14 +118,33 @@ Keyword LookUpKeyword(std::string_view word) {
   return Keyword::kwNone;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-bool StartsWord(char c) { return IsLetter(c) || c == '_' || IsHighByte(c); }
-bool ContinuesWord(char c) { return StartsWord(c) || IsDigit(c); }
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The classes of the characters that the loops over a token ask about,
+// looked up in a table: the shape of a statement (LexShape) is read for
+// every statement of a script.
+enum CharClass : std::uint8_t { kStartsWord = 1, kContinuesWord = 2, kBlank = 4 };
+constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    std::uint8_t classes = 0;
+    if (IsLetter(c) || c == '_' || IsHighByte(c)) classes |= kStartsWord | kContinuesWord;
+    if (IsDigit(c)) classes |= kContinuesWord;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+      classes |= kBlank;
+    table[static_cast<std::size_t>(code)] = classes;
+  }
+  return table;
+}();
+bool HasClass(char c, CharClass charClass) {
+  return (kCharClasses[static_cast<unsigned char>(c)] & charClass) != 0;
 }
+bool StartsWord(char c) { return HasClass(c, kStartsWord); }
+bool ContinuesWord(char c) { return HasClass(c, kContinuesWord); }
+bool IsBlank(char c) { return HasClass(c, kBlank); }
 
 bool IsNameToken(SqlTokenKind kind) {
   return kind == SqlTokenKind::wordT || kind == SqlTokenKind::bracketNameT ||
@@ -209,7 +228,9 @@ class Scanner {
     return token;
   }
 
-  SqlToken Next(bool afterName) {
+  // Inlined into the loops of Run and Shape: a call for every token cost a
+  // quarter of reading a statement's shape.
+  [[gnu::always_inline]] SqlToken Next(bool afterName) {
     std::size_t start = i_;
     char c = text_[i_];
     if (StartsWord(c)) return Word(start);
