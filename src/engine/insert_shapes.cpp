@@ -31,14 +31,20 @@ bool IsLiteralOfText(JetType type) {
 const exec::LiteralInsertPlan* InsertShapes::Find(std::string_view sql,
                                                   std::vector<Value>& values) {
   learnable_ = false;
-  if (!BeginsWithInsert(sql) || !sql::LexShape(sql, shape_)) return nullptr;
-  auto found = plans_.find(shape_.key);
-  if (found == plans_.end()) {
-    learnable_ = true;
-    return nullptr;
+  // A script's statements of one shape mostly come one after another.
+  Plan* plan = last_ != nullptr && sql::MatchShape(sql, last_->shape, shape_) ? last_ : nullptr;
+  if (plan == nullptr) {
+    if (!BeginsWithInsert(sql) || !sql::LexShape(sql, shape_)) return nullptr;
+    auto found = plans_.find(shape_.key);
+    if (found == plans_.end()) {
+      learnable_ = true;
+      return nullptr;
+    }
+    plan = &found->second;
   }
-  if (!ReadValues(sql, found->second, values)) return nullptr;
-  return &found->second.insert;
+  last_ = plan;
+  if (!ReadValues(sql, *plan, values)) return nullptr;
+  return &plan->insert;
 }
 
 void InsertShapes::Learn(const exec::Session& session, const ast::Insert& insert) {
@@ -48,12 +54,14 @@ void InsertShapes::Learn(const exec::Session& session, const ast::Insert& insert
   Plan plan;
   plan.insert = *std::move(planned);
   if (!MapSources(insert, plan.sources)) return;
-  if (plans_.size() >= kMaxShapes) plans_.clear();
+  plan.shape = shape_;
+  if (plans_.size() >= kMaxShapes) Clear();
   plans_.emplace(shape_.key, std::move(plan));
 }
 
 void InsertShapes::Clear() {
   plans_.clear();
+  last_ = nullptr;
   learnable_ = false;
 }
 

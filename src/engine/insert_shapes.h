@@ -9,8 +9,9 @@
 // of its VALUES list comes from: a literal of the text (with the sign before
 // it), or a value the shape itself holds (Null, True). A later statement of
 // the shape has its literals read as the parser reads them and runs the
-// plan. A literal that makes no value (a bad date, a number beyond a Double)
-// sends the statement the full way, which describes it.
+// plan; the plan found last is tried first, by sql::MatchShape, which need
+// not make the key. A literal that makes no value (a bad date, a number
+// beyond a Double) sends the statement the full way, which describes it.
 //
 // The plans hold the catalog's table entries: Clear them at every schema
 // change and every reading of the catalog.
@@ -50,6 +51,7 @@ class InsertShapes {
   struct Plan {
     exec::LiteralInsertPlan insert;
     std::vector<Source> sources;  // one for each value of VALUES, in order
+    sql::StatementShape shape;    // of the statement it was learned from
   };
   // The sources of `insert`'s values in the shape's literals; false when a
   // value is not a literal of the shape's kinds, or a literal stands elsewhere.
@@ -61,6 +63,7 @@ class InsertShapes {
   // that a script of ever new shapes keeps its memory flat.
   static constexpr std::size_t kMaxShapes = 64;
   std::unordered_map<std::string, Plan> plans_;
+  Plan* last_ = nullptr;       // the plan Find found last, tried first
   sql::StatementShape shape_;  // of the text Find saw last
   bool learnable_ = false;     // shape_ is of a text that Find did not find
 };

@@ -26,8 +26,9 @@ std::optional<Value> DateValue(std::string_view span);
 // stands for one.
 std::string StringText(std::string_view span);
 
-// The value of a number token, integerT, realT, stringT or dateT, as the
-// parser reads it; nullopt when NumberValue or DateValue refuse it.
+// The value of a literal token (integerT, realT, stringT or dateT) as the
+// parser reads it; nullopt when NumberValue or DateValue refuse it, and for
+// a token of any other kind.
 std::optional<Value> LiteralValue(SqlTokenKind kind, std::string_view span);
 
 // A sign before a number literal (a Long or a Double) folded into it: -5 is

@@ -187,6 +187,7 @@ class Scanner {
     shape.key.clear();
     shape.literals.clear();
     shape.signs.clear();
+    shape.afterName.clear();
     lookUpKeywords_ = false;
     std::size_t copied = 0;  // the text before this is in the key
     SqlToken previous = Make(SqlTokenKind::endT, 0);
@@ -199,6 +200,7 @@ class Scanner {
                                                     beforePrevious == SqlTokenKind::commaT);
         shape.literals.push_back(token);
         shape.signs.push_back(sign ? previous.offset : -1);
+        shape.afterName.push_back(afterName);
         shape.key.append(text_.substr(copied, static_cast<std::size_t>(token.offset) - copied));
         shape.key.push_back(kLiteralMark);
         shape.key.push_back(static_cast<char>(token.kind));
@@ -208,6 +210,15 @@ class Scanner {
       previous = token;
     }
     shape.key.append(text_.substr(copied, i_ - copied));
+    shape.wholeText = i_ >= size_;
+  }
+
+  // The token that begins at `at` (no blank, within the text), after a
+  // token that `afterName` tells of.
+  SqlToken TokenAt(std::size_t at, bool afterName) {
+    i_ = at;
+    lookUpKeywords_ = false;
+    return Next(afterName);
   }
 
  private:
@@ -430,6 +441,38 @@ bool LexShape(std::string_view text, StatementShape& shape) {
   if (text.size() > static_cast<std::size_t>(INT_MAX / 2)) return false;
   Scanner(text).Shape(shape);
   return true;
+}
+
+// The text before a literal is the same as before the literal of `shape`,
+// so every token in it is the same too, and the lexer comes to the literal
+// as it came to that one: after a name or not alike. A literal of the same
+// kind there, and the same text after the last, make the same key.
+bool MatchShape(std::string_view text, const StatementShape& shape, StatementShape& matched) {
+  if (!shape.wholeText || text.size() > static_cast<std::size_t>(INT_MAX / 2)) return false;
+  matched.literals.clear();
+  matched.signs.clear();
+  const std::string_view key = shape.key;
+  Scanner scanner(text);
+  std::size_t at = 0;        // in text
+  std::size_t keyAt = 0;     // in key
+  std::size_t shapeEnd = 0;  // in the text of the shape: after its last literal so far
+  for (std::size_t i = 0; i < shape.literals.size(); ++i) {
+    const SqlToken& literal = shape.literals[i];
+    const std::size_t before = static_cast<std::size_t>(literal.offset) - shapeEnd;
+    if (text.size() - at <= before || text.substr(at, before) != key.substr(keyAt, before)) {
+      return false;
+    }
+    at += before;
+    keyAt += before + 2;  // the mark and the kind
+    SqlToken token = scanner.TokenAt(at, shape.afterName[i]);
+    if (token.kind != literal.kind) return false;
+    matched.literals.push_back(token);
+    const int sign = shape.signs[i];
+    matched.signs.push_back(sign < 0 ? -1 : token.offset - (literal.offset - sign));
+    at += static_cast<std::size_t>(token.length);
+    shapeEnd = static_cast<std::size_t>(literal.offset + literal.length);
+  }
+  return text.substr(at) == key.substr(keyAt);
 }
 
 }  // namespace engine::sql

@@ -201,5 +201,52 @@ TEST(SqlLexerTest, ShapesAgreeWithTheLexer) {
   EXPECT_GT(sharedKeys, 1000);  // texts of one shape were met
 }
 
+std::string Spans(const std::vector<SqlToken>& tokens) {
+  std::string out;
+  for (const SqlToken& token : tokens) {
+    out += KindName(token.kind) + "@" + std::to_string(token.offset) + "+" +
+           std::to_string(token.length) + " ";
+  }
+  return out;
+}
+
+// A text matches the shape of another exactly when LexShape gives both one
+// key, and then with the literals and signs that LexShape finds: over texts
+// whose literals were swapped for other texts, literals or not.
+TEST(SqlLexerTest, MatchingAShapeAgreesWithItsKey) {
+  static const std::vector<std::string> kSwaps = {
+      "1",   "23",         ".5", "7.",         "1e5",   "2E-3", "9e", "\"x\"",
+      "'y'", "\"a\"\"b\"", "''", "#1/2/2000#", "##",    "#",    "\"", "a",
+      "1a",  "(",          "--", "- 4",        "1.2.3", "0x1",  "[b]"};
+  std::mt19937 random(25);
+  std::uniform_int_distribution<std::size_t> swap(0, kSwaps.size() - 1);
+  StatementShape shape, other, matched;
+  int matches = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string text = RandomText(random);
+    ASSERT_TRUE(LexShape(text, shape));
+    std::string swapped;
+    std::size_t copied = 0;
+    for (const SqlToken& literal : shape.literals) {
+      const auto offset = static_cast<std::size_t>(literal.offset);
+      swapped += text.substr(copied, offset - copied) + kSwaps[swap(random)];
+      copied = offset + static_cast<std::size_t>(literal.length);
+    }
+    swapped += text.substr(copied);
+    SCOPED_TRACE(text + "  /  " + swapped);
+    ASSERT_TRUE(LexShape(swapped, other));
+    const bool sameKey = other.key == shape.key;
+    if (MatchShape(swapped, shape, matched)) {
+      ++matches;
+      ASSERT_TRUE(sameKey);
+      EXPECT_EQ(Spans(matched.literals), Spans(other.literals));
+      EXPECT_EQ(matched.signs, other.signs);
+    } else {
+      EXPECT_FALSE(sameKey && shape.wholeText && other.wholeText);
+    }
+  }
+  EXPECT_GT(matches, 5000);
+}
+
 }  // namespace
 }  // namespace engine::sql
