@@ -75,7 +75,7 @@ class CDaoDatabase {
   // connection (engine::Database::Refresh); fails when nothing is open.
   void Reopen();
 
-  void Execute(const std::string& sql, int options = dbFailOnError);
+  void Execute(std::string_view sql, int options = dbFailOnError);
   // What kind of statement `sql` is and what it names (engine::Database::
   // Summarize); never throws.
   engine::StatementSummary DescribeStatement(const std::string& sql) const;
