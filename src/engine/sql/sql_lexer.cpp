@@ -470,7 +470,7 @@ bool MatchShape(std::string_view text, const StatementShape& shape, StatementSha
     const int sign = shape.signs[i];
     matched.signs.push_back(sign < 0 ? -1 : token.offset - (literal.offset - sign));
     at += static_cast<std::size_t>(token.length);
-    shapeEnd = static_cast<std::size_t>(literal.offset + literal.length);
+    shapeEnd = static_cast<std::size_t>(literal.offset) + static_cast<std::size_t>(literal.length);
   }
   return text.substr(at) == key.substr(keyAt);
 }

@@ -24,4 +24,6 @@ INSERT INTO t (b, c) VALUESX ("m", 13);
 INSERT INTO t (b, c)VALUES("l", 14);
 INSERT INTO tt (b, c) VALUES ("k", 15);
 INSERT INTO t (b, c, VALUES ("j", 16);
+INSERT INTO %TBL% (b, c) VALUES ("i", 17);
+INSERT INTO t (b, c) VALUES ("h", %V%);
 SELECT b, c FROM t;
