@@ -77,7 +77,7 @@ engine::Database& CDaoDatabase::engine() {
   return *database_;
 }
 
-void CDaoDatabase::Execute(const std::string& sql, int) {
+void CDaoDatabase::Execute(std::string_view sql, int) {
   recordsAffected_ = 0;
   BeforeEngineCall("CDaoDatabase::Execute", sql);
   auto done = engine().Execute(sql);

@@ -58,6 +58,12 @@ class CDaoDatabase {
   bool IsGenuine() const { return database_ != nullptr && database_->IsGenuine(); }
   void Close();
   bool IsOpen() const;
+  // Stays the same while the schema lookups' answers do
+  // (engine::Database::catalogVersion); 0 when nothing is open. A database
+  // opened anew may count from 0 again.
+  std::uint64_t CatalogVersion() const {
+    return database_ != nullptr ? database_->catalogVersion() : 0;
+  }
 
   // The run's one transaction (engine::Database::BeginRunTransaction): from
   // BeginRunTransaction to EndRunTransaction each statement is a savepoint
@@ -69,7 +75,7 @@ class CDaoDatabase {
   // connection (engine::Database::Refresh); fails when nothing is open.
   void Reopen();
 
-  void Execute(const std::string& sql, int options = dbFailOnError);
+  void Execute(std::string_view sql, int options = dbFailOnError);
   // What kind of statement `sql` is and what it names (engine::Database::
   // Summarize); never throws.
   engine::StatementSummary DescribeStatement(const std::string& sql) const;

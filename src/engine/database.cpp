@@ -131,6 +131,7 @@ Result<std::unique_ptr<Database>> Database::CreateDraft(const std::string& path,
 
 Status Database::Close() {
   if (connection_ == nullptr) return Status::Ok();
+  CatalogChanged();
   catalog_.Clear();
   runTransaction_ = false;
   copies_.reset();
@@ -163,6 +164,11 @@ Status Database::EndRunTransaction(bool commit) {
   runChanged_ = false;
   AfterRollback();
   return committed;
+}
+
+void Database::CatalogChanged() {
+  ++catalogVersion_;
+  insertShapes_.Clear();
 }
 
 void Database::AfterRollback() {
@@ -236,6 +242,7 @@ Status Database::NoteCatalogCurrent() {
 // than one per catalog table. Its commit keeps the rules, which are made in
 // the connection's temporary schema.
 Status Database::ReadCatalogNow() {
+  CatalogChanged();
   const bool own = !connection_->InTransaction();
   if (own) ENGINE_RETURN_IF_ERROR(connection_->Exec("BEGIN DEFERRED", "reading the catalog"));
   Status read = NoteCatalogCurrent();
@@ -421,8 +428,20 @@ Status PrepareSchemaChange(exec::WorkingCopy* copy, const catalog::Catalog& cata
 Result<std::int64_t> Database::Execute(std::string_view sql) {
   if (!IsOpen()) return NotOpen();
   if (readOnly_) return ReadOnly();
+  // The first write to a file of an older catalog version upgrades it and
+  // reads its catalog anew, which a plan of a shape would not outlive.
+  const bool upgraded = catalog_.fileVersion >= catalog::kCatalogVersion;
+  if (const auto* plan = upgraded ? insertShapes_.Find(sql, shapeValues_) : nullptr) {
+    auto done =
+        InTransaction([&] { return exec::RunLiteralInsert(session(), *plan, shapeValues_); });
+    if (done.ok() && *done > 0) NoteChange();
+    return done;
+  }
   auto parsed = sql::ParseStatement(sql);
   if (!parsed.ok()) return parsed.status();
+  if (const auto* insert = std::get_if<ast::Insert>(&*parsed)) {
+    insertShapes_.Learn(session(), *insert);
+  }
   if (const auto* execute = std::get_if<ast::Execute>(&*parsed)) {
     auto call = exec::PrepareCall(catalog_, *execute);
     if (!call.ok()) return call.status();
@@ -438,6 +457,7 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
       return Status::Semantic(
           "A SELECT statement returns records and cannot be executed; it is listed as a query.");
     }
+    CatalogChanged();
     auto made = InTransaction([&]() -> Result<std::int64_t> {
       auto rows = exec::RunMakeTable(session(), std::move(*select), values);
       connection_->ClearCache();
@@ -453,6 +473,7 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
     // schema when it next runs. Clearing them cost every schema statement the
     // finalizing of the whole cache and the preparing anew of BEGIN, COMMIT
     // and the statements that never depend on the schema.
+    CatalogChanged();
     auto done = InTransaction([&]() -> Result<std::int64_t> {
       ENGINE_RETURN_IF_ERROR(PrepareSchemaChange(ChangeableCopy(), catalog_, statement));
       ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(session(), statement));
@@ -509,6 +530,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
     return Status::Semantic("A stored query must be a SELECT or TRANSFORM query.");
   }
   ENGINE_RETURN_IF_ERROR(exec::CheckQuery(session(), *query));
+  CatalogChanged();
   auto stored = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::StoreQuery(session(), name, sql));
     ENGINE_RETURN_IF_ERROR(CheckWritable());
@@ -522,6 +544,7 @@ Status Database::CreateQuery(std::string_view name, std::string_view sql) {
 Status Database::DeleteQuery(std::string_view name) {
   if (!IsOpen()) return NotOpen();
   if (readOnly_) return ReadOnly();
+  CatalogChanged();
   auto deleted = InTransaction([&]() -> Result<std::int64_t> {
     ENGINE_RETURN_IF_ERROR(exec::DeleteStoredQuery(session(), name));
     return std::int64_t{0};

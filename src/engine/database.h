@@ -26,6 +26,7 @@
 #include "engine/cursor.h"
 #include "engine/exec/session.h"
 #include "engine/exec/working_copies.h"
+#include "engine/insert_shapes.h"
 #include "engine/notice.h"
 #include "engine/sql/ast.h"
 #include "engine/sqlite/connection.h"
@@ -128,6 +129,10 @@ class Database {
   std::vector<Notice> TakeNotices();
 
   const catalog::Catalog& catalog() const { return catalog_; }
+  // Changes whenever the catalog may have changed (a schema statement, a
+  // stored query, a reading of the catalog): while it stays the same, so do
+  // the answers of TableExists and the other lookups.
+  std::uint64_t catalogVersion() const { return catalogVersion_; }
 
   // For the engine's own parts (the statement runners) and their tests.
   sqlite::Connection& connection() { return *connection_; }
@@ -156,6 +161,9 @@ class Database {
   // A statement that changed something has committed (or, in the run's
   // transaction, has been kept until the run ends).
   void NoteChange();
+  // The catalog in memory may have changed: the plans of statement shapes,
+  // which hold its entries, are forgotten.
+  void CatalogChanged();
   // Memory agrees with the file again after a rollback.
   void AfterRollback();
   // Begins a statement's own transaction, or its savepoint inside the run's
@@ -194,6 +202,11 @@ class Database {
   // The working copies of the genuine files this connection reads: its own
   // file, when genuine, and those named by IN "file".
   std::unique_ptr<exec::WorkingCopies> copies_;
+  // The INSERT statements of one shape that run without being parsed, and
+  // the values of the one that runs.
+  InsertShapes insertShapes_;
+  std::uint64_t catalogVersion_ = 0;
+  std::vector<Value> shapeValues_;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 // reads is what a pass over the whole text would have made.
 #pragma once
 
+#include <cstddef>
+
 #include "lex/keyword_table.h"
 #include "lex/scanner.h"
 #include "lex/token_stream.h"
@@ -26,6 +28,10 @@ class Lexer {
   // True when the `count` characters from `start` lie inside `text` and are
   // all identifier characters (letters, digits, '_').
   static bool ContinuesIdentifier(const char* text, int start, int count);
+
+  // The length of the text's beginning that the tokens read so far come
+  // from (Scanner::ScannedLength).
+  std::size_t ScannedLength() const { return scanner_.ScannedLength(); }
 
   KeywordTable& keywords() { return keywords_; }
   TokenStream& stream() { return stream_; }

@@ -25,6 +25,10 @@ class Scanner : public TokenSource {
   // made.
   void Start(const char* text);
   bool MakeNext(TokenStream& stream) override;
+  // How much of the text the tokens made so far have read. Every one of
+  // them but the last follows from this much of the text alone; the last
+  // begins in it but may go on past it (a word that goes on).
+  std::size_t ScannedLength() const { return i_; }
 
  private:
   char At(std::size_t index) const;

@@ -45,6 +45,7 @@ void ScriptInterpreter::FlushOutput() const {
 
 int ScriptInterpreter::OpenDatabase(const std::string& path, bool create) {
   databasePath = path;
+  checkedInsertHead.Forget();
   try {
     const bool checkOnly = commitMode == CommitMode::checkOnly;
     if (create) {
@@ -72,6 +73,7 @@ int ScriptInterpreter::OpenDatabase(const std::string& path, bool create) {
 }
 
 int ScriptInterpreter::ReopenDatabase() {
+  checkedInsertHead.Forget();
   try {
     database.Reopen();
     return 0;

@@ -18,6 +18,7 @@
 #include "lex/lexer.h"
 #include "script/commit_mode.h"
 #include "script/macro_table.h"
+#include "statements/checked_head.h"
 
 class StatementBuffer;
 
@@ -105,6 +106,8 @@ class ScriptInterpreter {
   bool fullJetSql = false;
   // After Run: what became of the run's transaction.
   RunOutcome runOutcome = RunOutcome::none;
+  // The head of the last INSERT INTO that passed InsertInto's checks.
+  CheckedHead checkedInsertHead;
 
  private:
   // The runner's steps (src/script/script_runner.cpp). Each answers the
@@ -159,6 +162,11 @@ class ScriptInterpreter {
   // Executes statementText under the guard; answers the records affected, or
   // -1 after a reported failure.
   std::int64_t ExecuteStatementText(const std::string& otherFailure);
+
+  // INSERT INTO's checks of the head of the statement, up to the token
+  // after its field list: 0 when it passed (and is remembered in
+  // checkedInsertHead), or -1 after reporting why not.
+  int CheckInsertHead();
 
   // CREATE TABLE's constraint readers. Each works on the handler's current
   // token, reports its own msgLineError and answers 0, or -1 on failure.

@@ -4,13 +4,27 @@
 // engine's to judge. In verbose mode the count of inserted records follows.
 //
 // The messages after INTO are msgInfo, not msgLineError; they still fail the
-// statement. The cursor stands on the INSERT keyword.
+// statement. The cursor stands on the INSERT keyword. A statement that
+// begins as the last one whose head passed (checkedInsertHead) passes
+// without its head being read again.
 #include "script/script_interpreter.h"
 #include "statements/statement_messages.h"
 
 namespace msg = statement_messages;
 
 int ScriptInterpreter::InsertInto() {
+  if (!checkedInsertHead.Matches(statementText, database.CatalogVersion()) &&
+      CheckInsertHead() != 0) {
+    return -1;
+  }
+  const std::string& tableName = checkedInsertHead.table();
+  const std::int64_t inserted = ExecuteStatementText(msg::ErrorInsertingInto(tableName));
+  if (inserted < 0) return -1;
+  if (verbose) Confirm(msg::RecordsInserted(inserted, tableName));  // built only to be shown
+  return 0;
+}
+
+int ScriptInterpreter::CheckInsertHead() {
   Token current;
   TakeToken(current);  // INSERT
   TakeToken(current);
@@ -22,6 +36,7 @@ int ScriptInterpreter::InsertInto() {
   };
   TakeToken(current);
   if (current.kind != idT) return failInfo(msg::insertTableNameMissing);
+  const std::uint64_t catalogVersion = database.CatalogVersion();
   if (!TableExists(current.text.c_str())) return failInfo(msg::TableDoesNotExist(current.text));
   const std::string tableName = current.text;
 
@@ -36,9 +51,6 @@ int ScriptInterpreter::InsertInto() {
     }
     TakeToken(current);  // VALUES or SELECT, left to the engine
   }
-
-  const std::int64_t inserted = ExecuteStatementText(msg::ErrorInsertingInto(tableName));
-  if (inserted < 0) return -1;
-  Confirm(msg::RecordsInserted(inserted, tableName));
+  checkedInsertHead.Remember(statementText, lexer.ScannedLength(), tableName, catalogVersion);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/exec/data_insert.h"
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,32 +215,47 @@ Result<std::int64_t> StepInsert(const Session& session, DataTarget& target,
   return inserted;
 }
 
-// VALUES of literals only: converted here and bound.
-Result<std::int64_t> InsertLiterals(const Session& session, DataTarget& target,
-                                    const std::vector<int>& valueOf, const ast::Insert& insert) {
-  catalog::Table& table = *target.table;
+// The INSERT of VALUES of literals only: one parameter for every column.
+std::string LiteralInsertSql(const DataTarget& target) {
   std::string sql = InsertHead(target) + "VALUES (";
-  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+  for (std::size_t i = 0; i < target.table->columns.size(); ++i) {
     if (i > 0) sql += ", ";
     sql += '?';
     sql += std::to_string(i + 1);
   }
   sql += ')';
+  return sql;
+}
+
+// Stores one record of literal values (`values` in the order of VALUES),
+// each converted here and bound to `sql`, the statement LiteralInsertSql
+// made for the target.
+Result<std::int64_t> StoreLiterals(const Session& session, DataTarget& target,
+                                   const std::vector<int>& valueOf, const std::string& sql,
+                                   const std::vector<Value>& values) {
+  catalog::Table& table = *target.table;
   auto statement = session.connection.Prepare(sql);
   if (!statement.ok()) return statement.status();
-  Value scratch;
   CounterUse counter;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const Value* given =
-        valueOf[i] == kNotGiven
-            ? nullptr
-            : LiteralOf(*insert.values[static_cast<std::size_t>(valueOf[i])], scratch);
+        valueOf[i] == kNotGiven ? nullptr : &values[static_cast<std::size_t>(valueOf[i])];
     auto stored = StoredValue(table, table.columns[i], given);
     if (!stored.ok()) return stored.status();
     if (table.columns[i].counter) counter.bound = stored->AsInteger();
     BindValue(statement->get(), static_cast<int>(i + 1), *stored);
   }
   return StepInsert(session, target, *statement, counter);
+}
+
+// VALUES of literals only: converted here and bound.
+Result<std::int64_t> InsertLiterals(const Session& session, DataTarget& target,
+                                    const std::vector<int>& valueOf, const ast::Insert& insert) {
+  std::vector<Value> values;
+  values.reserve(insert.values.size());
+  Value scratch;
+  for (const ast::ExprPtr& value : insert.values) values.push_back(*LiteralOf(*value, scratch));
+  return StoreLiterals(session, target, valueOf, LiteralInsertSql(target), values);
 }
 
 std::string FieldParameter(TranslationContext& context, const catalog::Column& column) {
@@ -420,6 +436,38 @@ Result<std::int64_t> InsertSelect(const Session& session, DataTarget& target,
 }
 
 }  // namespace
+
+std::optional<LiteralInsertPlan> PlanLiteralInsert(const Session& session,
+                                                   const ast::Insert& insert) {
+  if (insert.select != nullptr || insert.file.has_value() || !insert.parameters.empty() ||
+      !AllLiterals(insert) || !CheckChangeable(session, insert.table).ok()) {
+    return std::nullopt;
+  }
+  catalog::Table* table = session.catalog.MutableTable(insert.table);
+  if (table == nullptr || table->system) return std::nullopt;
+  auto valueOf = MapValues(*table, insert);
+  if (!valueOf.ok()) return std::nullopt;
+  auto computedDefault = LeavesOutComputedDefault(*table, *valueOf);
+  if (!computedDefault.ok() || *computedDefault) return std::nullopt;
+  LiteralInsertPlan plan;
+  plan.table = table;
+  plan.sqlName = sqlite::QuoteQualified("main", table->sqliteName);
+  plan.valueOf = *std::move(valueOf);
+  DataTarget target;
+  target.table = table;
+  target.sqlName = plan.sqlName;
+  plan.sql = LiteralInsertSql(target);
+  return plan;
+}
+
+Result<std::int64_t> RunLiteralInsert(const Session& session, const LiteralInsertPlan& plan,
+                                      const std::vector<Value>& values) {
+  DataTarget target;
+  target.table = plan.table;
+  target.sqlName = plan.sqlName;
+  ENGINE_RETURN_IF_ERROR(ReadyDataTarget(session, session.catalog, target));
+  return StoreLiterals(session, target, plan.valueOf, plan.sql, values);
+}
 
 Result<std::int64_t> RunInsert(const Session& session, const ast::Insert& insert,
                                const std::vector<Value>* values) {

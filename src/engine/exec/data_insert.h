@@ -12,14 +12,40 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/catalog/catalog.h"
 #include "engine/exec/session.h"
 #include "engine/sql/ast.h"
 #include "engine/status.h"
 #include "engine/values/value.h"
 
 namespace engine::exec {
+
+// An INSERT INTO a table of the database's own file whose VALUES are all
+// literals (or numbers with a sign), made ready once for statements that
+// differ only in those values. It holds the catalog's own table entry: it
+// is good until the next schema change or reload of the catalog.
+struct LiteralInsertPlan {
+  catalog::Table* table = nullptr;
+  std::string sqlName;       // the table's quoted qualified SQLite name
+  std::vector<int> valueOf;  // for every column, the position of its value, or -1
+  std::string sql;           // the prepared INSERT, one parameter for every column
+};
+
+// The plan of `insert`, found without touching the file; nullopt when the
+// statement is none of that kind or would fail before its values are
+// stored (RunInsert then reports why).
+std::optional<LiteralInsertPlan> PlanLiteralInsert(const Session& session,
+                                                   const ast::Insert& insert);
+
+// Runs a statement of the plan's shape, whose VALUES are `values` in their
+// order, as RunInsert runs it: inside the caller's transaction, answering
+// the records inserted, with RunInsert's descriptions for its failures.
+Result<std::int64_t> RunLiteralInsert(const Session& session, const LiteralInsertPlan& plan,
+                                      const std::vector<Value>& values);
 
 // Runs inside the caller's transaction; answers the records inserted.
 // `values`: the values of the statement's declared parameters (EXECUTE), as

@@ -65,14 +65,20 @@ Result<DataTarget> FindDataTarget(const Session& session, catalog::Catalog& cata
     return Status::Semantic("Table '" + std::string(name) + "' does not exist.");
   }
   ENGINE_RETURN_IF_ERROR(CheckRulesHere(catalog, *table, schema));
-  ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, schema, *table));
   DataTarget target;
   target.table = table;
   target.schema = schema;
-  ENGINE_RETURN_IF_ERROR(CheckCounter(session.connection, schema, *table));
-  target.counterAtStart = table->nextCounter;
   target.sqlName = QuoteQualified(target.schema, table->sqliteName);
+  ENGINE_RETURN_IF_ERROR(ReadyDataTarget(session, catalog, target));
   return target;
+}
+
+Status ReadyDataTarget(const Session& session, const catalog::Catalog& catalog,
+                       DataTarget& target) {
+  ENGINE_RETURN_IF_ERROR(PrepareChange(session, catalog, target.schema, *target.table));
+  ENGINE_RETURN_IF_ERROR(CheckCounter(session.connection, target.schema, *target.table));
+  target.counterAtStart = target.table->nextCounter;
+  return Status::Ok();
 }
 
 bool IsRequired(const catalog::Table&, const catalog::Column& column) { return column.required; }

@@ -38,6 +38,11 @@ struct DataTarget {
 Result<DataTarget> FindDataTarget(const Session& session, catalog::Catalog& catalog,
                                   const std::string& schema, std::string_view name);
 
+// The table of `target` (its table, schema and sqlName set), once found,
+// made ready for the statement: the work of FindDataTarget that is not
+// finding the table, done again by every statement that changes it.
+Status ReadyDataTarget(const Session& session, const catalog::Catalog& catalog, DataTarget& target);
+
 // Fails when the database is read-only, when `name` is a catalog table, or
 // when `file`, the IN "file" that holds the table (nullptr: the database),
 // refuses changes (a genuine file). Used for targets found through a FROM

@@ -1,6 +1,7 @@
 #include "engine/sql/sql_lexer.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <utility>
 
@@ -117,19 +118,52 @@ Keyword LookUpKeyword(std::string_view word) {
   return Keyword::kwNone;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-bool StartsWord(char c) { return IsLetter(c) || c == '_' || IsHighByte(c); }
-bool ContinuesWord(char c) { return StartsWord(c) || IsDigit(c); }
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The classes of the characters that the loops over a token ask about,
+// looked up in a table: the shape of a statement (LexShape) is read for
+// every statement of a script.
+enum CharClass : std::uint8_t { kStartsWord = 1, kContinuesWord = 2, kBlank = 4 };
+constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    std::uint8_t classes = 0;
+    if (IsLetter(c) || c == '_' || IsHighByte(c)) classes |= kStartsWord | kContinuesWord;
+    if (IsDigit(c)) classes |= kContinuesWord;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+      classes |= kBlank;
+    table[static_cast<std::size_t>(code)] = classes;
+  }
+  return table;
+}();
+bool HasClass(char c, CharClass charClass) {
+  return (kCharClasses[static_cast<unsigned char>(c)] & charClass) != 0;
 }
+bool StartsWord(char c) { return HasClass(c, kStartsWord); }
+bool ContinuesWord(char c) { return HasClass(c, kContinuesWord); }
+bool IsBlank(char c) { return HasClass(c, kBlank); }
 
 bool IsNameToken(SqlTokenKind kind) {
   return kind == SqlTokenKind::wordT || kind == SqlTokenKind::bracketNameT ||
          kind == SqlTokenKind::graveNameT;
 }
+
+bool IsShapeLiteral(SqlTokenKind kind) {
+  return kind == SqlTokenKind::integerT || kind == SqlTokenKind::realT ||
+         kind == SqlTokenKind::stringT || kind == SqlTokenKind::dateT;
+}
+
+bool IsSign(SqlTokenKind kind) {
+  return kind == SqlTokenKind::minusT || kind == SqlTokenKind::plusT;
+}
+
+// Stands in a shape's key for a literal, followed by its kind. Any byte
+// would do: the text between two literals, tokens whole, is the same in two
+// texts of one key, and so are the kinds of their literals.
+constexpr char kLiteralMark = '\0';
 
 class Scanner {
  public:
@@ -138,9 +172,7 @@ class Scanner {
   std::vector<SqlToken> Run() {
     std::vector<SqlToken> tokens;
     tokens.reserve(size_ / 8 + 16);  // a token every few bytes; grows when there are more
-    while (true) {
-      while (i_ < size_ && IsBlank(text_[i_])) ++i_;
-      if (i_ >= size_ || IsCommentStart()) break;
+    while (AtToken()) {
       bool afterName = !tokens.empty() && (IsNameToken(tokens.back().kind) ||
                                            tokens.back().kind == SqlTokenKind::rightpT);
       tokens.push_back(Next(afterName));
@@ -149,7 +181,53 @@ class Scanner {
     return tokens;
   }
 
+  // The same tokens as Run, into a shape. A word's keyword is not looked
+  // up: its text, which is in the key, tells it.
+  void Shape(StatementShape& shape) {
+    shape.key.clear();
+    shape.literals.clear();
+    shape.signs.clear();
+    shape.afterName.clear();
+    lookUpKeywords_ = false;
+    std::size_t copied = 0;  // the text before this is in the key
+    SqlToken previous = Make(SqlTokenKind::endT, 0);
+    SqlTokenKind beforePrevious = SqlTokenKind::endT;
+    while (AtToken()) {
+      const bool afterName = IsNameToken(previous.kind) || previous.kind == SqlTokenKind::rightpT;
+      SqlToken token = Next(afterName);
+      if (IsShapeLiteral(token.kind)) {
+        const bool sign = IsSign(previous.kind) && (beforePrevious == SqlTokenKind::leftpT ||
+                                                    beforePrevious == SqlTokenKind::commaT);
+        shape.literals.push_back(token);
+        shape.signs.push_back(sign ? previous.offset : -1);
+        shape.afterName.push_back(afterName);
+        shape.key.append(text_.substr(copied, static_cast<std::size_t>(token.offset) - copied));
+        shape.key.push_back(kLiteralMark);
+        shape.key.push_back(static_cast<char>(token.kind));
+        copied = i_;
+      }
+      beforePrevious = previous.kind;
+      previous = token;
+    }
+    shape.key.append(text_.substr(copied, i_ - copied));
+    shape.wholeText = i_ >= size_;
+  }
+
+  // The token that begins at `at` (no blank, within the text), after a
+  // token that `afterName` tells of.
+  SqlToken TokenAt(std::size_t at, bool afterName) {
+    i_ = at;
+    lookUpKeywords_ = false;
+    return Next(afterName);
+  }
+
  private:
+  // Skips blanks; false at the end of the text or of the tokens (a --
+  // comment).
+  bool AtToken() {
+    while (i_ < size_ && IsBlank(text_[i_])) ++i_;
+    return i_ < size_ && !IsCommentStart();
+  }
   bool IsCommentStart() const { return text_[i_] == '-' && i_ + 1 < size_ && text_[i_ + 1] == '-'; }
   char At(std::size_t i) const { return i < size_ ? text_[i] : '\0'; }
 
@@ -161,7 +239,9 @@ class Scanner {
     return token;
   }
 
-  SqlToken Next(bool afterName) {
+  // Inlined into the loops of Run and Shape: a call for every token cost a
+  // quarter of reading a statement's shape.
+  [[gnu::always_inline]] SqlToken Next(bool afterName) {
     std::size_t start = i_;
     char c = text_[i_];
     if (StartsWord(c)) return Word(start);
@@ -245,7 +325,7 @@ class Scanner {
     while (i_ < size_ && ContinuesWord(text_[i_])) ++i_;
     if (At(i_) == '$') ++i_;  // Left$, Mid$: the text forms of Jet's functions
     SqlToken token = Make(SqlTokenKind::wordT, start);
-    token.keyword = LookUpKeyword(text_.substr(start, i_ - start));
+    if (lookUpKeywords_) token.keyword = LookUpKeyword(text_.substr(start, i_ - start));
     return token;
   }
 
@@ -304,6 +384,7 @@ class Scanner {
   std::string_view text_;
   std::size_t size_;
   std::size_t i_ = 0;
+  bool lookUpKeywords_ = true;
 };
 
 }  // namespace
@@ -355,5 +436,43 @@ bool WordIs(std::string_view word, std::string_view upper) {
 }
 
 std::vector<SqlToken> LexSql(std::string_view text) { return Scanner(text).Run(); }
+
+bool LexShape(std::string_view text, StatementShape& shape) {
+  if (text.size() > static_cast<std::size_t>(INT_MAX / 2)) return false;
+  Scanner(text).Shape(shape);
+  return true;
+}
+
+// The text before a literal is the same as before the literal of `shape`,
+// so every token in it is the same too, and the lexer comes to the literal
+// as it came to that one: after a name or not alike. A literal of the same
+// kind there, and the same text after the last, make the same key.
+bool MatchShape(std::string_view text, const StatementShape& shape, StatementShape& matched) {
+  if (!shape.wholeText || text.size() > static_cast<std::size_t>(INT_MAX / 2)) return false;
+  matched.literals.clear();
+  matched.signs.clear();
+  const std::string_view key = shape.key;
+  Scanner scanner(text);
+  std::size_t at = 0;        // in text
+  std::size_t keyAt = 0;     // in key
+  std::size_t shapeEnd = 0;  // in the text of the shape: after its last literal so far
+  for (std::size_t i = 0; i < shape.literals.size(); ++i) {
+    const SqlToken& literal = shape.literals[i];
+    const std::size_t before = static_cast<std::size_t>(literal.offset) - shapeEnd;
+    if (text.size() - at <= before || text.substr(at, before) != key.substr(keyAt, before)) {
+      return false;
+    }
+    at += before;
+    keyAt += before + 2;  // the mark and the kind
+    SqlToken token = scanner.TokenAt(at, shape.afterName[i]);
+    if (token.kind != literal.kind) return false;
+    matched.literals.push_back(token);
+    const int sign = shape.signs[i];
+    matched.signs.push_back(sign < 0 ? -1 : token.offset - (literal.offset - sign));
+    at += static_cast<std::size_t>(token.length);
+    shapeEnd = static_cast<std::size_t>(literal.offset) + static_cast<std::size_t>(literal.length);
+  }
+  return text.substr(at) == key.substr(keyAt);
+}
 
 }  // namespace engine::sql

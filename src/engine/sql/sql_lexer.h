@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -148,5 +149,36 @@ bool WordIs(std::string_view word, std::string_view upper);
 // text (or its -- comment) ends. Texts longer than INT_MAX bytes are not
 // supported; the parser refuses them before lexing.
 std::vector<SqlToken> LexSql(std::string_view text);
+
+// A statement's tokens with the values of its literals left out: two texts
+// of one shape lex to the same tokens but for the text of their number,
+// string and date literals, so that they parse alike but for those values.
+struct StatementShape {
+  // The text with each literal's span replaced by a mark and its kind, up
+  // to its end or its -- comment: for use as a key, not as text.
+  std::string key;
+  // The number (integerT, realT), string and date tokens, in text order.
+  std::vector<SqlToken> literals;
+  // The offset of the sign token that stands right before each literal
+  // after a '(' or a ',' (where it can only be a sign), or -1.
+  std::vector<int> signs;
+  // Whether each literal follows a name or a ')', as the lexer tells a
+  // point before digits (a.5) from a number (.5).
+  std::vector<bool> afterName;
+  // The key runs to the end of the text (no -- comment cut it short).
+  bool wholeText = false;
+};
+
+// Lexes `text` into `shape` (its storage reused), as LexSql would; false
+// for a text too long to lex.
+bool LexShape(std::string_view text, StatementShape& shape);
+
+// True when `text` has the key of `shape` (which LexShape made), found
+// without making the key: the text between the literals is the same, and
+// the lexer reads a literal of the same kind at each place. Then
+// `matched.literals` and `matched.signs` hold those of `text`, as LexShape
+// would make them (its key is left as it was). False when `text` is
+// otherwise, or when `shape` is not wholeText: LexShape then tells.
+bool MatchShape(std::string_view text, const StatementShape& shape, StatementShape& matched);
 
 }  // namespace engine::sql

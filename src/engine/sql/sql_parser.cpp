@@ -3,6 +3,7 @@
 #include <climits>
 #include <utility>
 
+#include "engine/sql/literal_value.h"
 #include "engine/values/utf8_text.h"
 
 namespace engine::sql {
@@ -42,19 +43,9 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-// The characters between a token's delimiters; in a string a doubled quote
-// stands for one.
-std::string Unquote(std::string_view span, bool isString) {
-  std::string_view inner = span.substr(1, span.size() - 2);
-  if (!isString) return std::string(inner);
-  char quote = span.front();
-  std::string out;
-  out.reserve(inner.size());
-  for (std::size_t i = 0; i < inner.size(); ++i) {
-    out.push_back(inner[i]);
-    if (inner[i] == quote) ++i;  // the doubled quote's second half
-  }
-  return out;
+// The characters between a name's delimiters.
+std::string Unbracket(std::string_view span) {
+  return std::string(span.substr(1, span.size() - 2));
 }
 
 }  // namespace
@@ -319,7 +310,7 @@ bool SqlParser::ParseName(std::string& name) {
   if (token.kind == SqlTokenKind::wordT) {
     name.assign(Text(token));
   } else {
-    name = Unquote(Text(token), false);
+    name = Unbracket(Text(token));
     if (TrimBlanks(name).empty()) {
       return Fail(
           Status::Syntax("Invalid name '" + NearText(token) + "': a name cannot be empty."));
@@ -379,7 +370,7 @@ bool SqlParser::ParseNameList(std::vector<std::string>& names) {
 
 bool SqlParser::ParseStringLiteral(std::string& text) {
   if (Kind() != SqlTokenKind::stringT) return FailNear();
-  text = Unquote(Text(Peek()), true);
+  text = StringText(Text(Peek()));
   Advance();
   return true;
 }

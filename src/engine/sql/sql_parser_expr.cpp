@@ -3,11 +3,10 @@
 // BETWEEN, IN, IS), &, + and -, Mod, backslash, * and /, unary - and +, ^.
 // Binary operators are left-associative; the operators of one level that
 // follow each other without parentheses make one chain node (ast.h).
-#include <charconv>
-#include <climits>
 #include <cstdint>
 #include <utility>
 
+#include "engine/sql/literal_value.h"
 #include "engine/sql/operator_table.h"
 #include "engine/sql/sql_parser.h"
 #include "engine/values/conversion.h"
@@ -51,12 +50,7 @@ bool IsNumberLiteral(const ast::Expr& expr) {
 // reaches the translators as the value -5.
 ast::ExprPtr MakeSigned(bool minus, ast::ExprPtr operand, int position) {
   if (IsNumberLiteral(*operand)) {
-    if (minus) {
-      const Value& v = operand->literal;
-      operand->literal = v.type() == JetType::jetLong
-                             ? Value::Long(static_cast<std::int32_t>(-v.AsInteger()))
-                             : Value::Double(-v.AsDouble());
-    }
+    operand->literal = SignedNumber(minus, operand->literal);
     operand->position = position;
     return operand;
   }
@@ -64,12 +58,6 @@ ast::ExprPtr MakeSigned(bool minus, ast::ExprPtr operand, int position) {
   expr->op = minus ? ast::Op::negate : ast::Op::identity;
   expr->args.push_back(std::move(operand));
   return expr;
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace
@@ -522,38 +510,26 @@ ast::ExprPtr SqlParser::ParseLiteral() {
 // Integers are Long when they fit and Double beyond; reals are Double.
 ast::ExprPtr SqlParser::ParseNumber() {
   const SqlToken& token = Peek();
-  std::string_view digits = Text(token);
-  auto expr = MakeExpr(ast::ExprKind::literal, token.offset);
-  if (token.kind == SqlTokenKind::integerT) {
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc() && end == digits.data() + digits.size() && value <= INT32_MAX) {
-      expr->literal = Value::Long(static_cast<std::int32_t>(value));
-      Advance();
-      return expr;
-    }
-  }
-  double value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) {
+  std::optional<Value> number = NumberValue(token.kind, Text(token));
+  if (!number) {
     Fail(Status::Syntax("The number '" + NearText(token) + "' is out of the range of a Double."));
     return nullptr;
   }
-  expr->literal = Value::Double(value);
+  auto expr = MakeExpr(ast::ExprKind::literal, token.offset);
+  expr->literal = *std::move(number);
   Advance();
   return expr;
 }
 
 ast::ExprPtr SqlParser::ParseDate() {
   const SqlToken& token = Peek();
-  std::string_view span = Text(token);
-  std::optional<double> serial = ParseDateText(TrimSpaces(span.substr(1, span.size() - 2)));
-  if (!serial) {
+  std::optional<Value> date = DateValue(Text(token));
+  if (!date) {
     Fail(Status::Syntax("Invalid date literal '" + NearText(token) + "'."));
     return nullptr;
   }
   auto expr = MakeExpr(ast::ExprKind::literal, token.offset);
-  expr->literal = Value::DateTime(*serial);
+  expr->literal = *std::move(date);
   Advance();
   return expr;
 }

@@ -82,12 +82,15 @@ Status Connection::Exec(std::string_view sql, std::string_view what) {
 }
 
 Result<PreparedStatement> Connection::Prepare(std::string_view sql, std::string_view what) {
-  std::string key(sql);
-  auto found = cache_.find(key);
+  // The key in storage kept from the last lookup: a statement prepared
+  // again costs no allocation.
+  lookupKey_.assign(sql);
+  auto found = cache_.find(lookupKey_);
   if (found != cache_.end()) {
     lru_.splice(lru_.begin(), lru_, found->second.lruPos);
     return PreparedStatement(*this, found->second.stmt, PreparedStatement::Ownership::cached, what);
   }
+  std::string key(sql);
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v3(db_, key.data(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
                          &stmt, nullptr) != SQLITE_OK) {

@@ -106,6 +106,7 @@ class Connection {
     std::list<std::string>::iterator lruPos;
   };
   std::unordered_map<std::string, Entry> cache_;
+  std::string lookupKey_;  // Prepare's key, in storage kept from call to call
 };
 
 // While it lives, statements prepared and run on the connection may change

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace engine::sql {
 namespace {
@@ -122,6 +125,127 @@ TEST(SqlLexerTest, EndTokenMarksWhereTheCommentBegins) {
   ASSERT_EQ(tokens.size(), 2u);
   EXPECT_EQ(tokens[1].kind, SqlTokenKind::endT);
   EXPECT_EQ(tokens[1].offset, 3);
+}
+
+// Texts made of pieces that lex in many ways next to each other.
+std::string RandomText(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {
+      "a",  "x1", "1",  "23", ".", "5", "e",        "E",      "+",       "-",  " ",    "(",
+      ")",  ",",  "\"", "'",  "#", "[", "]",        "`",      "{guid {", "}}", "@@",   "$",
+      "--", "\n", ";",  "<",  ">", "=", "\xC3\xA9", "VALUES", "9e+",     "7.", "\"\"", "''"};
+  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
+  std::string text;
+  for (std::size_t n = std::uniform_int_distribution<std::size_t>(1, 16)(random); n > 0; --n) {
+    text += kPieces[piece(random)];
+  }
+  return text;
+}
+
+bool IsLiteral(SqlTokenKind kind) {
+  return kind == SqlTokenKind::integerT || kind == SqlTokenKind::realT ||
+         kind == SqlTokenKind::stringT || kind == SqlTokenKind::dateT;
+}
+
+// The lexer's tokens with the text of each literal left out.
+std::string RenderWithoutLiterals(std::string_view text) {
+  std::string out;
+  for (const SqlToken& token : LexSql(text)) {
+    out += KindName(token.kind) + (token.keyword != Keyword::kwNone ? "!" : "") + ":";
+    if (!IsLiteral(token.kind)) {
+      out += text.substr(static_cast<std::size_t>(token.offset),
+                         static_cast<std::size_t>(token.length));
+    }
+    out += ' ';
+  }
+  return out;
+}
+
+// A shape's literals are the lexer's, with the sign that stands before one
+// after a '(' or a ','; and two texts of one key lex alike but for the text
+// of their literals.
+TEST(SqlLexerTest, ShapesAgreeWithTheLexer) {
+  std::mt19937 random(16);
+  std::map<std::string, std::pair<std::string, std::string>> seen;  // key: text, its tokens
+  StatementShape shape;
+  int sharedKeys = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string text = RandomText(random);
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(LexShape(text, shape));
+    std::vector<SqlToken> tokens = LexSql(text);
+    std::vector<SqlToken> literals;
+    std::vector<int> signs;
+    for (std::size_t t = 0; t < tokens.size(); ++t) {
+      if (!IsLiteral(tokens[t].kind)) continue;
+      literals.push_back(tokens[t]);
+      const bool sign = t >= 2 &&
+                        (tokens[t - 1].kind == SqlTokenKind::minusT ||
+                         tokens[t - 1].kind == SqlTokenKind::plusT) &&
+                        (tokens[t - 2].kind == SqlTokenKind::leftpT ||
+                         tokens[t - 2].kind == SqlTokenKind::commaT);
+      signs.push_back(sign ? tokens[t - 1].offset : -1);
+    }
+    ASSERT_EQ(shape.literals.size(), literals.size());
+    for (std::size_t l = 0; l < literals.size(); ++l) {
+      EXPECT_EQ(shape.literals[l].kind, literals[l].kind);
+      EXPECT_EQ(shape.literals[l].offset, literals[l].offset);
+      EXPECT_EQ(shape.literals[l].length, literals[l].length);
+    }
+    EXPECT_EQ(shape.signs, signs);
+    const std::string rendered = RenderWithoutLiterals(text);
+    auto [entry, added] = seen.emplace(shape.key, std::make_pair(text, rendered));
+    if (added) continue;
+    if (entry->second.first != text) ++sharedKeys;
+    ASSERT_EQ(rendered, entry->second.second) << "the same key as " << entry->second.first;
+  }
+  EXPECT_GT(sharedKeys, 1000);  // texts of one shape were met
+}
+
+std::string Spans(const std::vector<SqlToken>& tokens) {
+  std::string out;
+  for (const SqlToken& token : tokens) {
+    out += KindName(token.kind) + "@" + std::to_string(token.offset) + "+" +
+           std::to_string(token.length) + " ";
+  }
+  return out;
+}
+
+// A text matches the shape of another exactly when LexShape gives both one
+// key, and then with the literals and signs that LexShape finds: over texts
+// whose literals were swapped for other texts, literals or not.
+TEST(SqlLexerTest, MatchingAShapeAgreesWithItsKey) {
+  static const std::vector<std::string> kSwaps = {
+      "1",   "23",         ".5", "7.",         "1e5",   "2E-3", "9e", "\"x\"",
+      "'y'", "\"a\"\"b\"", "''", "#1/2/2000#", "##",    "#",    "\"", "a",
+      "1a",  "(",          "--", "- 4",        "1.2.3", "0x1",  "[b]"};
+  std::mt19937 random(25);
+  std::uniform_int_distribution<std::size_t> swap(0, kSwaps.size() - 1);
+  StatementShape shape, other, matched;
+  int matches = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const std::string text = RandomText(random);
+    ASSERT_TRUE(LexShape(text, shape));
+    std::string swapped;
+    std::size_t copied = 0;
+    for (const SqlToken& literal : shape.literals) {
+      const auto offset = static_cast<std::size_t>(literal.offset);
+      swapped += text.substr(copied, offset - copied) + kSwaps[swap(random)];
+      copied = offset + static_cast<std::size_t>(literal.length);
+    }
+    swapped += text.substr(copied);
+    SCOPED_TRACE(text + "  /  " + swapped);
+    ASSERT_TRUE(LexShape(swapped, other));
+    const bool sameKey = other.key == shape.key;
+    if (MatchShape(swapped, shape, matched)) {
+      ++matches;
+      ASSERT_TRUE(sameKey);
+      EXPECT_EQ(Spans(matched.literals), Spans(other.literals));
+      EXPECT_EQ(matched.signs, other.signs);
+    } else {
+      EXPECT_FALSE(sameKey && shape.wholeText && other.wholeText);
+    }
+  }
+  EXPECT_GT(matches, 5000);
 }
 
 }  // namespace
