@@ -46,6 +46,13 @@ void StartLibrary() {
   // them takes a global mutex on every allocation. Refused (and harmless)
   // when the library was started before.
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  // No page cache allocated in one block of 20 pages when a b-tree opens:
+  // a schema statement has SQLite open a temporary b-tree for a page or
+  // two, and its block of some 90 KiB, freed at the top of the heap when
+  // the statement ended, went back to the system each time and was taken
+  // again by the next statement (two brk calls and a score of page faults
+  // per statement). Each page is allocated as it is needed instead.
+  sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
   sqlite3_initialize();
 }
 
