@@ -77,12 +77,14 @@ bool HasCascade(const Relation& relation) {
   return relation.cascadeUpdate || relation.cascadeDelete || relation.cascadeNull;
 }
 
+// Asked after every schema statement: it walks the catalog's maps rather
+// than making a list of every table.
 bool HasRules(const Catalog& catalog) {
-  for (const Relation* relation : catalog.AllRelations()) {
-    if (HasCascade(*relation)) return true;
+  for (const auto& [key, relation] : catalog.relations()) {
+    if (HasCascade(relation)) return true;
   }
-  for (const Table* table : catalog.AllTables()) {
-    if (!table->checks.empty()) return true;
+  for (const auto& [key, table] : catalog.tables()) {
+    if (!table.checks.empty()) return true;
   }
   return false;
 }
