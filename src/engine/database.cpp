@@ -256,6 +256,10 @@ Status Database::ReadCatalogNow() {
 Status Database::Refresh() {
   if (!IsOpen()) return NotOpen();
   if (!runTransaction_) lastCounter_ = 0;
+  return ReadCatalogIfChanged();
+}
+
+Status Database::ReadCatalogIfChanged() {
   auto version = DataVersion(*connection_);
   if (!version.ok()) return version.status();
   if (*version == catalogDataVersion_) return Status::Ok();
@@ -475,6 +479,11 @@ Result<std::int64_t> Database::ExecuteStatement(ast::Statement statement,
     // and the statements that never depend on the schema.
     CatalogChanged();
     auto done = InTransaction([&]() -> Result<std::int64_t> {
+      // A schema statement writes the designs it changes whole, so it starts
+      // from what the file holds now that the write lock is taken: a change
+      // another connection committed since this one last read the catalog
+      // would otherwise be written over.
+      ENGINE_RETURN_IF_ERROR(ReadCatalogIfChanged());
       ENGINE_RETURN_IF_ERROR(PrepareSchemaChange(ChangeableCopy(), catalog_, statement));
       ENGINE_RETURN_IF_ERROR(exec::ExecuteSchemaStatement(session(), statement));
       ENGINE_RETURN_IF_ERROR(CheckWritable());

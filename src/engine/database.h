@@ -181,6 +181,9 @@ class Database {
   auto InTransaction(Body body) -> decltype(body());
   // Reads the catalog from the file and notes the file's data version.
   Status ReadCatalogNow();
+  // Reads the catalog again when another connection has committed since it
+  // was last read.
+  Status ReadCatalogIfChanged();
   // Notes the file's data version: the catalog in memory is the file's.
   Status NoteCatalogCurrent();
 

@@ -65,6 +65,26 @@ TEST_F(RefreshTest, StartsIdentityAgainOutsideTheRunTransactionOnly) {
   ASSERT_TRUE(database->EndRunTransaction(true).ok());
 }
 
+// A schema statement writes the table's whole design, so it must start from
+// what the file holds under its write lock, not from what this connection
+// last read: another connection's change in between stays in the file.
+TEST_F(RefreshTest, ASchemaStatementKeepsAChangeAnotherConnectionMadeSinceTheLastRead) {
+  Exec(*database, "CREATE TABLE t (a LONG)");
+  auto other = Database::Open(path);
+  ASSERT_TRUE(other.ok()) << other.status().description();
+  Exec(**other, "ALTER TABLE t ADD COLUMN b TEXT(10)");
+  Exec(*database, "CREATE INDEX ix ON t (a)");
+  ASSERT_TRUE(database->Close().ok());
+
+  auto reopened = Database::Open(path);
+  ASSERT_TRUE(reopened.ok()) << reopened.status().description();
+  Exec(**reopened, "INSERT INTO t (a, b) VALUES (1, \"x\")");
+  auto cursor = (*reopened)->OpenQuery("SELECT b FROM t");
+  ASSERT_TRUE(cursor.ok()) << cursor.status().description();
+  EXPECT_EQ((*cursor)->FieldValue(0).AsText(), "x");
+  EXPECT_TRUE((*reopened)->IndexExists("ix"));
+}
+
 TEST_F(RefreshTest, FailsWhenTheDatabaseIsClosed) {
   ASSERT_TRUE(database->Close().ok());
   EXPECT_FALSE(database->Refresh().ok());
