@@ -106,8 +106,10 @@ class ScriptInterpreter {
   bool fullJetSql = false;
   // After Run: what became of the run's transaction.
   RunOutcome runOutcome = RunOutcome::none;
-  // The head of the last INSERT INTO that passed InsertInto's checks.
+  // The head of the last INSERT INTO that passed InsertInto's checks, and
+  // the context of the engine's failures for its table.
   CheckedHead checkedInsertHead;
+  std::string insertFailure;
 
  private:
   // The runner's steps (src/script/script_runner.cpp). Each answers the

@@ -1,5 +1,7 @@
 #include "script/statement_buffer.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "app/messages.h"
@@ -29,6 +31,24 @@ bool StatementBuffer::Feed(char ch) {
   return completed;
 }
 
+namespace {
+
+// What FeedPlain does with a character: stores it, folds it as white space,
+// or leaves it to Feed.
+enum class PlainClass : unsigned char { stored, blank, forFeed };
+
+constexpr std::array<PlainClass, 256> kPlainClasses = [] {
+  std::array<PlainClass, 256> classes{};
+  for (const char ch : {' ', '\t', '\n', '\v', '\f', '\r'})
+    classes[static_cast<unsigned char>(ch)] = PlainClass::blank;
+  for (const char ch : {'/', ';'}) classes[static_cast<unsigned char>(ch)] = PlainClass::forFeed;
+  return classes;
+}();
+
+PlainClass PlainClassOf(char ch) { return kPlainClasses[static_cast<unsigned char>(ch)]; }
+
+}  // namespace
+
 std::size_t StatementBuffer::FeedPlain(std::string_view text) {
   if (rule_ == CutRule::jetSql) return FeedJetPlain(text);
   if (discarding_ || InComment() || state_ == BufferState::afterSlash) return 0;
@@ -39,14 +59,24 @@ std::size_t StatementBuffer::FeedPlain(std::string_view text) {
   const std::size_t full = maxText_ + 1;
   std::size_t count = count_;
   std::size_t fed = 0;
-  for (; fed < text.size(); ++fed) {
-    const char ch = text[fed];
-    if (ch == '/' || ch == ';') break;
-    const bool blank = IsWhiteSpace(ch);
-    if (blank && afterBlank) continue;
-    if (count == full) break;
-    storage[count++] = blank ? ' ' : ch;
-    afterBlank = blank;
+  while (fed < text.size()) {
+    // A run of stored characters, as far as the storage has room.
+    const std::size_t runEnd = std::min(text.size(), fed + (full - count));
+    const std::size_t runStart = fed;
+    while (fed < runEnd && PlainClassOf(text[fed]) == PlainClass::stored) {
+      storage[count++] = text[fed++];
+    }
+    if (fed != runStart) {
+      afterBlank = false;
+      continue;
+    }
+    if (PlainClassOf(text[fed]) != PlainClass::blank) break;  // for Feed, or no room
+    if (!afterBlank) {
+      if (count == full) break;
+      storage[count++] = ' ';
+      afterBlank = true;
+    }
+    ++fed;
   }
   if (count != count_ || fed != 0) {
     count_ = count;

@@ -13,12 +13,12 @@
 namespace msg = statement_messages;
 
 int ScriptInterpreter::InsertInto() {
-  if (!checkedInsertHead.Matches(statementText, database.CatalogVersion()) &&
-      CheckInsertHead() != 0) {
-    return -1;
+  if (!checkedInsertHead.Matches(statementText, database.CatalogVersion())) {
+    if (CheckInsertHead() != 0) return -1;
+    insertFailure = msg::ErrorInsertingInto(checkedInsertHead.table());
   }
   const std::string& tableName = checkedInsertHead.table();
-  const std::int64_t inserted = ExecuteStatementText(msg::ErrorInsertingInto(tableName));
+  const std::int64_t inserted = ExecuteStatementText(insertFailure);
   if (inserted < 0) return -1;
   if (verbose) Confirm(msg::RecordsInserted(inserted, tableName));  // built only to be shown
   return 0;

@@ -1,5 +1,6 @@
 #include "engine/sql/literal_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -43,10 +44,12 @@ std::string StringText(std::string_view span) {
   const char quote = span.front();
   std::string out;
   out.reserve(inner.size());
-  for (std::size_t i = 0; i < inner.size(); ++i) {
-    out.push_back(inner[i]);
-    if (inner[i] == quote) ++i;  // the doubled quote's second half
+  // Copied in runs up to each doubled quote, whose second half is dropped.
+  for (std::size_t at = inner.find(quote); at != std::string_view::npos; at = inner.find(quote)) {
+    out.append(inner.substr(0, at + 1));
+    inner.remove_prefix(std::min(at + 2, inner.size()));
   }
+  out.append(inner);
   return out;
 }
 

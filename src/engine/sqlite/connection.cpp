@@ -77,6 +77,8 @@ Connection::Connection(sqlite3* db) : db_(db) {
 
 Connection::~Connection() {
   ClearCache();
+  sqlite3_finalize(begin_);
+  sqlite3_finalize(commit_);
   sqlite3_close_v2(db_);
 }
 
@@ -144,10 +146,19 @@ Status Connection::StepOnce(std::string_view sql, std::string_view what) {
   return prepared->Run();
 }
 
-// Prepared once and kept: every statement of a script begins and commits.
-Status Connection::Begin() { return StepOnce("BEGIN IMMEDIATE", "starting a transaction"); }
+Status Connection::StepKept(sqlite3_stmt*& kept, const char* sql, std::string_view what) {
+  if (kept == nullptr &&
+      sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(kept);
+    kept = nullptr;
+    return LastError("preparing a statement");
+  }
+  return PreparedStatement(*this, kept, PreparedStatement::Ownership::cached, what).Run();
+}
 
-Status Connection::Commit() { return StepOnce("COMMIT", "committing"); }
+Status Connection::Begin() { return StepKept(begin_, "BEGIN IMMEDIATE", "starting a transaction"); }
+
+Status Connection::Commit() { return StepKept(commit_, "COMMIT", "committing"); }
 
 void Connection::Rollback() {
   if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -68,7 +68,8 @@ class Connection {
   Result<std::int64_t> QueryInteger(std::string_view sql);
 
   // Drops every cached statement (around the rebuild of a table, after a
-  // make-table query, and at close). A schema change alone needs no
+  // make-table query, and at close; BEGIN and COMMIT, which hold no table,
+  // stay prepared until the connection closes). A schema change alone needs no
   // clearing: SQLite prepares a cached statement again when its schema has
   // changed.
   void ClearCache();
@@ -95,8 +96,15 @@ class Connection {
   static int Authorize(void* self, int action, const char* a, const char* b, const char* schema,
                        const char* trigger);
 
+  // Runs `sql`, prepared into `kept` on its first use.
+  Status StepKept(sqlite3_stmt*& kept, const char* sql, std::string_view what);
+
   sqlite3* db_;
   int catalogWriteDepth_ = 0;
+  // Every statement of a script begins and commits: these two skip the
+  // cache's lookup.
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
   // Keyed by SQL text; the cache holds at most kCacheSize statements, the
   // least recently used one leaving first.
   static constexpr std::size_t kCacheSize = 64;

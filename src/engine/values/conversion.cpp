@@ -163,10 +163,24 @@ std::optional<Value::Bytes> ParseGuidText(std::string_view text) {
   return bytes;
 }
 
+namespace {
+
+// Below this magnitude a product amount * 10000 that is a whole number is the
+// units themselves: the shortest decimal form lies within half an ulp of the
+// amount (at most 2^-18, 0.04 of a unit after the scaling) and the product's
+// rounding within 2^-4 of a unit, so the form rounds to that same number.
+constexpr double kExactProductBelow = 68719476736.0;  // 2^36
+
+}  // namespace
+
 std::optional<std::int64_t> CurrencyUnitsOf(double amount) {
   // Beyond the largest amount; also keeps the unit arithmetic below within 64 bits.
   if (!std::isfinite(amount) || std::fabs(amount) >= 922337203685478.0) return std::nullopt;
   if (amount == 0.0) return 0;
+  if (std::fabs(amount) < kExactProductBelow) {
+    const double product = amount * 10000.0;
+    if (product == std::trunc(product)) return static_cast<std::int64_t>(product);
+  }
   // The shortest decimal form that reads back as the same double: d.ddddE+xx.
   char buffer[40];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(amount),

@@ -112,6 +112,29 @@ TEST(StatementBufferTest, JetSqlCutsOutsideLiterals) {
   }
 }
 
+// The storage's end falls inside a run of stored characters, on a blank or
+// on folded white space: fed in runs or one by one, the same cut.
+TEST(StatementBufferTest, StatementsHoldTheStoragesLength) {
+  const std::string longest(StatementBuffer::kMaxText, 'x');
+  const std::string shorter(StatementBuffer::kMaxText - 1, 'x');
+  const struct {
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {longest + ";", "[" + longest + "]"},
+      {longest + "y;z;", "![z]"},
+      {longest + "  \t;z;", "![z]"},
+      {shorter + " ;", "[" + shorter + " ]"},
+      {shorter + "  \n  ;", "[" + shorter + " ]"},
+      {shorter + " y;z;", "![z]"},
+      {shorter + "yz /* ; */ w;a b;", "![a b]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input.substr(c.input.size() - 12));
+    EXPECT_EQ(Cut(c.input), c.output);
+  }
+}
+
 TEST(StatementBufferTest, JetSqlStatementsHoldJetsOwnLength) {
   std::string longest(StatementBuffer::kJetMaxText, 'x');
   EXPECT_EQ(Cut(longest + ";", CutRule::jetSql), "[" + longest + "]");

@@ -61,6 +61,7 @@ TEST(ParserTest, LiteralsNamesCallsAndSubqueries) {
        "SELECT 2147483647, 2147483648.0, 1.5, 0.5, 1000.0, -2147483648.0"},
       {R"(SELECT "a""b", 'it''s', "it's", '', True, False, Null)",
        R"(SELECT "a""b", "it's", "it's", "", True, False, Null)"},
+      {R"(SELECT '''x''y''', """", "a""""b", 'q''')", R"(SELECT "'x'y'", """", "a""""b", "q'")"},
       {"SELECT {guid {00112233-4455-6677-8899-AABBCCDDEEFF}}",
        "SELECT {guid {00112233-4455-6677-8899-AABBCCDDEEFF}}"},
       {"SELECT [t].[a b], t.a, `x y`.z, [Order], t.Select",

@@ -119,6 +119,20 @@ TEST_F(EngineFailureTest, EachHandlerReportsItsOwnText) {
   }
 }
 
+// A statement whose head the last one's check covers still names its table.
+TEST_F(EngineFailureTest, AnInsertOfACheckedHeadNamesItsTable) {
+  MakeDatabase("CREATE TABLE t (a LONG);\nCREATE TABLE u (a LONG);\n");
+  FailingEngine engine("CDaoDatabase::Execute(INSERT INTO t VALUES (2))", 1);
+  EXPECT_EQ(RunFailing(
+                "INSERT INTO u VALUES (1);\nINSERT INTO t VALUES (1);\nINSERT INTO t VALUES (2);\n",
+                engine),
+            1);
+  EXPECT_TRUE(engine.failed);
+  EXPECT_EQ(messages, "1:1:" + msg::RecordsInserted(1, "u") +
+                          "\n1:2:" + msg::RecordsInserted(1, "t") +
+                          "\n4:3:" + msg::ErrorInsertingInto("t") + "\n");
+}
+
 // Lines of the listing already sent stay; no closing empty line follows.
 TEST_F(EngineFailureTest, SelectFailsAtAnyRecordsetCallWithItsOwnText) {
   MakeDatabase(
