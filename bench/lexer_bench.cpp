@@ -33,8 +33,13 @@ void TokenizeText(benchmark::State& state, const std::string& text) {
   Lexer lexer;
   FillKeywordTable(lexer.keywords());
   for (auto _ : state) {
+    // The stream lexes as it is read, so the benchmark reads it to its end.
     lexer.Tokenize(text.c_str());
-    benchmark::DoNotOptimize(lexer.stream().PeekKind());
+    std::size_t tokens = 0;
+    for (TokenStream& stream = lexer.stream(); stream.PeekKind() != nilT; stream.Advance()) {
+      ++tokens;
+    }
+    benchmark::DoNotOptimize(tokens);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));
