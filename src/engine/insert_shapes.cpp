@@ -3,19 +3,16 @@
 #include <utility>
 
 #include "engine/sql/literal_value.h"
+#include "engine/sql/sql_lexer.h"
 
 namespace engine {
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 // Only an INSERT can have a plan: other statements are not even lexed here.
 bool BeginsWithInsert(std::string_view sql) {
   std::size_t first = 0;
-  while (first < sql.size() && IsBlank(sql[first])) ++first;
+  while (first < sql.size() && sql::IsBlank(sql[first])) ++first;
   return sql::WordIs(sql.substr(first, 6), "INSERT");
 }
 

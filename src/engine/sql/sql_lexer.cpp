@@ -144,7 +144,6 @@ bool HasClass(char c, CharClass charClass) {
 }
 bool StartsWord(char c) { return HasClass(c, kStartsWord); }
 bool ContinuesWord(char c) { return HasClass(c, kContinuesWord); }
-bool IsBlank(char c) { return HasClass(c, kBlank); }
 
 bool IsNameToken(SqlTokenKind kind) {
   return kind == SqlTokenKind::wordT || kind == SqlTokenKind::bracketNameT ||
@@ -388,6 +387,8 @@ class Scanner {
 };
 
 }  // namespace
+
+bool IsBlank(char c) { return HasClass(c, kBlank); }
 
 bool IsReserved(Keyword keyword) {
   switch (keyword) {

@@ -142,6 +142,8 @@ bool IsWordText(std::string_view text);
 // The keyword a word stands for, without regard to case; kwNone for a word
 // that is no keyword.
 Keyword KeywordOf(std::string_view word);
+// True for the characters the lexer skips between tokens.
+bool IsBlank(char c);
 // True when `word` is `upper` (ASCII upper case) in any letter case.
 bool WordIs(std::string_view word, std::string_view upper);
 
